@@ -1,0 +1,154 @@
+#include "platform/os/SdlBackend.h"
+
+#include <cstdio>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "platform/os/SdlKeyMap.h"
+#include "platform/os/VirtualKeys.h"
+
+namespace QEL::os {
+
+namespace {
+
+// The generic modifier codes stand for either side of the keyboard.
+struct SidedPair {
+    int generic, left, right;
+};
+constexpr SidedPair sidedPairs[] = {
+    {VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+    {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+    {VK_MENU, VK_LMENU, VK_RMENU},
+};
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    // A closed window is reported to its procedure, which decides whether to quit, as
+    // with Win32; SDL must not add a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+SdlBackend::~SdlBackend() {
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::startVideo() {
+    if (videoStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        writeDebugText((std::string("SDL video: ") + SDL_GetError() + "\n").c_str());
+        return false;
+    }
+    videoStarted = true;
+    SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+    return true;
+}
+
+void SdlBackend::pumpEvents() {
+    if (!eventsStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void SdlBackend::waitEvents() {
+    SDL_Event event;
+    if (eventsStarted && SDL_WaitEvent(&event) != 0) handleEvent(event);
+    pumpEvents();
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        postQuitMessage(0);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            if (HWND window = windowWithId(event.window.windowID)) postMessage(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::handleKey(const SDL_Event& event) {
+    const KeyCodes codes = keyCodesFromSdl(event.key.keysym.sym);
+    if (codes.virtualKey == 0) return;
+    const bool pressed = event.type == SDL_KEYDOWN;
+    if (pressed)
+        heldKeys.insert(codes.sidedKey);
+    else
+        heldKeys.erase(codes.sidedKey);
+    LPARAM lParam = 1;
+    if (!pressed) lParam |= KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
+    if (pressed && event.key.repeat != 0) lParam |= KEY_PREVIOUSLY_DOWN;
+    postMessage(windowWithId(event.key.windowID), pressed ? WM_KEYDOWN : WM_KEYUP,
+                static_cast<WPARAM>(codes.virtualKey), lParam);
+}
+
+HWND SdlBackend::windowWithId(uint32_t id) const {
+    const auto found = windowsById.find(id);
+    return found == windowsById.end() ? nullptr : found->second;
+}
+
+bool SdlBackend::isKeyHeld(int virtualKey) {
+    for (const SidedPair& pair : sidedPairs)
+        if (pair.generic == virtualKey) return heldKeys.contains(pair.left) || heldKeys.contains(pair.right);
+    return heldKeys.contains(virtualKey);
+}
+
+int64_t SdlBackend::counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+
+int64_t SdlBackend::counterFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
+
+void SdlBackend::setCursorVisible(bool visible) {
+    cursorShown = visible;
+    if (videoStarted) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::writeDebugText(const char* text) { std::fputs(text, stderr); }
+
+bool SdlBackend::openWindow(Window& window, const WindowDesc& desc) {
+    if (!startVideo()) return false;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdlWindow = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
+    if (sdlWindow == nullptr) {
+        writeDebugText((std::string("SDL window: ") + SDL_GetError() + "\n").c_str());
+        return false;
+    }
+    window.native = sdlWindow;
+    windowsById[SDL_GetWindowID(sdlWindow)] = &window;
+    return true;
+}
+
+void SdlBackend::closeWindow(Window& window) {
+    auto* sdlWindow = static_cast<SDL_Window*>(window.native);
+    windowsById.erase(SDL_GetWindowID(sdlWindow));
+    SDL_DestroyWindow(sdlWindow);
+    window.native = nullptr;
+}
+
+void SdlBackend::setWindowVisible(Window& window, bool visible) {
+    auto* sdlWindow = static_cast<SDL_Window*>(window.native);
+    if (!visible) {
+        SDL_HideWindow(sdlWindow);
+        return;
+    }
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);  // a shown window takes the keyboard, as on Windows
+}
+
+bool SdlBackend::resizeWindow(Window& window, int width, int height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window.native), width, height);
+    return true;
+}
+
+}  // namespace QEL::os
