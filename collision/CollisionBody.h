@@ -1,0 +1,72 @@
+#pragma once
+
+// Collision and camera: every entity's sphere or box with the pair tests and the slide
+// response the game loop applies, and the camera with its view frustum for culling.
+// There is no broad phase and no box-box test: boxes are level pieces, spheres move.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/EntityPlacement.h"
+#include "core/Matrix4.h"
+#include "core/Quaternion.h"
+#include "core/Vector3.h"
+
+namespace QEL {
+
+struct CollisionBody {
+    enum class Shape : std::int32_t { None = 0, Sphere = 1, Box = 2 };
+
+    Shape shape = Shape::None;
+    float radius = 0.0f;
+    // Box extents along local x, y, z. The box's origin is the centre of its bottom face:
+    // x and z span -size/2..size/2, y spans 0..size.y.
+    Vector3 size;
+    // The pose, laid out as an EntityPlacement. A sphere uses only the position.
+    Vector3 position;
+    Quaternion orientation;
+    float scale = 1.0f;
+    Vector3 velocity;  // units per second
+    // Bodies whose masks share no bit are still reported to each other, but neither is
+    // slowed or pushed.
+    std::int32_t mask = 1;
+
+    EntityPlacement pose() const { return {position, orientation, scale}; }
+    Matrix4 worldMatrix() const { return toMatrix(pose()); }
+    Vector3 boxLow() const { return {-size.x / 2.0f, 0.0f, -size.z / 2.0f}; }
+    Vector3 boxHigh() const { return {size.x / 2.0f, size.y, size.z / 2.0f}; }
+};
+
+static_assert(offsetof(CollisionBody, scale) - offsetof(CollisionBody, position) ==
+              offsetof(EntityPlacement, scale) - offsetof(EntityPlacement, position));
+
+// position += velocity * dt.
+void integrate(CollisionBody& body, float dt);
+
+// Contact response for one body pushed along n (any length) out of a penetration of
+// `depth`: a body moving into the surface keeps only its tangential velocity and is
+// moved by n * depth * 0.65. A body not moving into the surface is left alone.
+void slide(const Vector3& n, CollisionBody& body, float depth);
+
+// The pair test of the game loop. The responses must be zero on entry; on a hit they
+// hold the vectors each body's entity is told.
+bool collideBodies(CollisionBody& a, CollisionBody& b, Vector3& responseA, Vector3& responseB);
+
+// responseA points from a towards b and responseB the other way.
+bool collideSpheres(CollisionBody& a, CollisionBody& b, Vector3& responseA, Vector3& responseB);
+
+// responseSphere points out of the box; the box never moves and its response stays zero.
+bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& responseSphere,
+                      Vector3& responseBox);
+
+// Contact of a sphere with the box [lo, hi] in the local frame of m. On contact, normal
+// is the sum of the touched face normals mapped by m's upper 3x3 (so it carries the box
+// scale) and depth is radius minus the distance to the box. A centre inside the box
+// gives a zero normal. A box whose matrix has no inverse is never touched.
+bool sphereBoxContact(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
+                      float radius, Vector3& normal, float& depth);
+
+bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
+                      float radius);
+
+} // namespace QEL
