@@ -17,8 +17,8 @@ struct WindowClass {
 };
 
 struct WindowDesc {
-    std::string className;
-    std::string title;
+    std::string className{};
+    std::string title{};
     int x = 0;
     int y = 0;
     int width = 640;
