@@ -1,0 +1,12 @@
+#pragma once
+// Starts GTK once per process, on first use by a window of this layer.
+
+namespace QEL::ui {
+
+// True when GTK is running on a display; false when there is none to open.
+bool startGtk();
+
+// Lets GTK handle what is pending without waiting (drawing, moves, sizes).
+void processPendingEvents();
+
+} // namespace QEL::ui
