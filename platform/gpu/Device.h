@@ -28,7 +28,8 @@ enum class PixelOrder { BGRA, RGBA };
 // automatic depth buffer exists, counter-clockwise culling, lighting on, ...).
 //
 // Creation calls hand the new object to `out` (left empty on failure). Texture stages and
-// samplers are numbered 0-7, lights 0-7, streams 0-15; other numbers yield InvalidCall.
+// samplers are numbered 0-7 and streams 0-15, other numbers yield InvalidCall. Lights take
+// any index, but at most `maxActiveLights` (8) may be enabled at once.
 class Device {
 public:
     virtual ~Device() = default;

@@ -30,7 +30,7 @@ class VertexBuffer {
 public:
     virtual ~VertexBuffer() = default;
     virtual BufferDesc desc() const = 0;
-    // Locks `size` bytes from `offset`; offset 0 and size 0 lock the whole buffer.
+    // Locks `size` bytes from `offset`; size 0 locks from `offset` to the end.
     virtual Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) = 0;
     virtual Result unlock() = 0;
 };

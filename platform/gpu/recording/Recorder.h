@@ -73,6 +73,8 @@ public:
 
     // --- used by the recording objects ---
     Result record(Call call);
+    // Adds the id of the object a creation call made to that call's entry.
+    void noteCreated(uint64_t id) { log.back().ints.push_back(static_cast<int64_t>(id)); }
     uint64_t registerObject(const void* object);
     void forgetObject(const void* object);
     void storeContents(uint64_t id, uint32_t level, uint32_t face, std::vector<uint8_t> bytes);
