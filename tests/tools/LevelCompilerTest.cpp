@@ -1,0 +1,176 @@
+#include "tools/ContentError.h"
+#include "tools/LevelCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QEL::tools {
+namespace {
+
+const char* const header = R"(# a test level
+backdrop back
+border rock
+portal glow
+tile # rock
+deadly ^ lava
+light * colour=#ff8000 range=200
+message 1 w=2 h=3 text="Hello\nthere"
+cannon 2 mode=right gun=gas
+sound 3 file=drip.wav volume=0.5
+reverb 4 w=1 h=2 value=cave
+final 5 w=1 h=1
+)";
+
+const char* const map = R"(map
+##########
+#  *     #
+#P1 2 3 E#
+#  z|45 E#
+###^^#####
+end
+)";
+
+const char* const library = R"(
+material rock diffusemap=rock_d.tga normalmap=rock_n.tga
+material lava diffusemap=lava_d.tga emissivemap=lava_e.tga
+material back diffusemap=rock_d.tga diffusecolor="90 90 90"
+material glow diffusemap=portal.tga additive=true
+material unused diffusemap=x.tga
+)";
+
+SceneData compile(const std::string& text)
+{
+    return compileLevel(parseLevel(text, "test.lvl"), MaterialLibrary::parse(library, "materials"));
+}
+
+const SceneEntityRecord& entityWith(const SceneData& scene, const std::string& type, const std::string& key)
+{
+    auto it = std::find_if(scene.entities.begin(), scene.entities.end(), [&](const SceneEntityRecord& e) {
+        return e.type == type && (key.empty() || e.properties.count(key));
+    });
+    if (it == scene.entities.end()) throw std::runtime_error("no " + type + " with " + key);
+    return *it;
+}
+
+TEST(LevelCompiler, PlacesEntitiesAtCellCentresAndZonesFromTheirMarkerCell)
+{
+    SceneData scene = compile(std::string(header) + map);
+    struct Case {
+        std::string type, key;
+        Vector3 position;
+        Properties properties;
+    };
+    const std::vector<Case> cases = {
+        {"player", "", {48, 80, 0}, {}},
+        {"zombie", "", {112, 48, 0}, {}},
+        {"cannon", "mode", {144, 80, 0}, {{"mode", "right"}, {"gun", "gas"}}},
+        {"sound", "file", {208, 80, 0}, {{"file", "drip.wav"}, {"volume", "0.5"}}},
+        {"collision", "message", {96, 64, 0},
+         {{"message", "Hello\nthere"}, {"width", "64"}, {"height", "96"}, {"lenght", "64"}}},
+        {"collision", "sound", {176, 32, 0}, {{"sound", "cave"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
+        {"collision", "final", {208, 32, 0}, {{"final", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
+        {"collision", "exit", {272, 32, 0}, {{"exit", "true"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
+        {"collision", "deadzone", {128, 0, 0}, {{"deadzone", "true"}, {"width", "64"}, {"height", "32"}, {"lenght", "64"}}},
+        {"collision", "enemyclip", {144, 32, 0}, {{"enemyclip", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + " " + c.key);
+        const SceneEntityRecord& e = entityWith(scene, c.type, c.key);
+        EXPECT_EQ(e.position, c.position);
+        EXPECT_EQ(e.properties, c.properties);
+        EXPECT_EQ(e.orientation, Quaternion{});
+    }
+    EXPECT_EQ(scene.entities.front().type, "player");
+    ASSERT_EQ(scene.lights.size(), 1u);
+    EXPECT_EQ(scene.lights[0].position, (Vector3{112, 112, -64}));
+    EXPECT_EQ(scene.lights[0].colour, (Vector3{1, 128 / 255.0f, 0}));
+    EXPECT_EQ(scene.lights[0].range, 200.0f);
+}
+
+TEST(LevelCompiler, SolidCellsBecomeFewPlainBoxes)
+{
+    SceneData scene = compile(std::string(header) + map);
+    float solidArea = 0;
+    int solids = 0;
+    for (const SceneEntityRecord& e : scene.entities) {
+        if (e.type != "collision" || e.properties.size() != 3) continue;
+        ++solids;
+        solidArea += std::stof(e.properties.at("width")) * std::stof(e.properties.at("height"));
+    }
+    EXPECT_EQ(solidArea, 24 * 32.0f * 32.0f) << "every plain solid cell, once";
+    EXPECT_EQ(solids, 5) << "top row, two side columns, two floor pieces beside the lava";
+}
+
+TEST(LevelCompiler, GeometryFacesTheViewerWithConsistentTangentFrames)
+{
+    SceneData scene = compile(std::string(header) + map);
+    ASSERT_EQ(scene.objects.size(), scene.meshes.size());
+    std::set<std::string> names;
+    for (const SceneMaterialRecord& m : scene.materials) names.insert(m.name);
+    EXPECT_EQ(names, (std::set<std::string>{"rock", "lava", "back", "glow"}));
+
+    int frontFaces = 0;
+    for (const SceneMesh& mesh : scene.meshes)
+        for (const ScenePart& part : mesh.parts) {
+            ASSERT_FALSE(part.indices.empty());
+            for (size_t i = 0; i < part.indices.size(); i += 3) {
+                const SceneVertex& a = part.vertices[part.indices[i]];
+                const SceneVertex& b = part.vertices[part.indices[i + 1]];
+                const SceneVertex& c = part.vertices[part.indices[i + 2]];
+                // Counter-clockwise as seen from the front: in a left-handed frame the
+                // edge cross product points into the surface.
+                EXPECT_LT(dot(cross(b.position - a.position, c.position - a.position), a.normal), 0.0f);
+                frontFaces += a.normal.z == -1.0f;
+            }
+            for (const SceneVertex& v : part.vertices) {
+                EXPECT_NEAR(length(v.normal), 1.0f, 1e-5f);
+                EXPECT_NEAR(dot(v.normal, v.tangent), 0.0f, 1e-5f);
+                EXPECT_EQ(std::fabs(v.handedness), 1.0f);
+            }
+        }
+    EXPECT_GT(frontFaces, 2 * 30) << "at least the map's solid cells face the camera";
+}
+
+TEST(LevelCompiler, RejectsFaultyLevelsWithTheirLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    std::string good(header);
+    const std::vector<Case> cases = {
+        {"no player", good + "map\n###\n#E#\n###\nend\n", "exactly one player"},
+        {"two players", good + "map\n#####\n#PPE#\n#####\nend\n", "exactly one player"},
+        {"no exit", good + "map\n###\n#P#\n###\nend\n", "needs an exit"},
+        {"open ring", good + "map\n####\n#PE \n####\nend\n", "outer ring"},
+        {"undeclared", good + "map\n#####\n#PQE#\n#####\nend\n", "test.lvl:15: undeclared map character 'Q'"},
+        {"unclosed map", good + "map\n###\n", "not closed"},
+        {"bad mode", good + "cannon 6 mode=up\n", "test.lvl:13: cannon mode"},
+        {"bad gun", good + "cannon 6 mode=top gun=laser\n", "cannon gun"},
+        {"bad reverb", good + "reverb 6 w=1 h=1 value=hall\n", "reverb value"},
+        {"misspelt option", good + "sound 6 file=a.wav volum=1\n", "no option 'volum'"},
+        {"taken character", good + "tile P rock\n", "already taken"},
+        {"zone without size", good + "final 6 w=1\n", "needs the option h="},
+        {"loud sound", good + "sound 6 file=a.wav volume=2\n", "0..1"},
+    };
+    for (const Case& c : cases) {
+        try {
+            compile(c.text);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    try {
+        compile(std::string(header) + "tile % marble\n" + "map\n#####\n#P%E#\n#####\nend\n");
+        ADD_FAILURE() << "unknown material: no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown material 'marble'"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+} // namespace QEL::tools
