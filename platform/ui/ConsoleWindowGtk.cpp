@@ -50,6 +50,7 @@ void ConsoleWindowGtk::Widgets::build()
     gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(textView), FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(textView), GTK_WRAP_NONE);
     gtk_text_view_set_monospace(GTK_TEXT_VIEW(textView), TRUE);
+    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(textView), 4);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
@@ -97,7 +98,6 @@ void ConsoleWindowGtk::show(const std::string& text, int x, int y)
     gtk_window_move(GTK_WINDOW(widgets->window), x, y);
     setText(text);
     gtk_widget_show_all(widgets->window);
-    processPendingEvents();
 }
 
 void ConsoleWindowGtk::setText(const std::string& text)

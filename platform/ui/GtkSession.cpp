@@ -14,10 +14,4 @@ bool startGtk()
     return started;
 }
 
-void processPendingEvents()
-{
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-}
-
 } // namespace QEL::ui

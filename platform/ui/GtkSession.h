@@ -6,7 +6,4 @@ namespace QEL::ui {
 // True when GTK is running on a display; false when there is none to open.
 bool startGtk();
 
-// Lets GTK handle what is pending without waiting (drawing, moves, sizes).
-void processPendingEvents();
-
 } // namespace QEL::ui

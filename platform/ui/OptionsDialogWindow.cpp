@@ -80,6 +80,7 @@ GtkWidget* createSoundPicture()
 
 struct OptionsDialogWindow::Window {
     GtkWidget* window = nullptr;
+    DialogUnits units{0, 0};
     std::map<int, GtkWidget*> controls;
     GSList* radioGroup = nullptr;
     GMainLoop* loop = nullptr;
@@ -111,7 +112,7 @@ OptionsDialogWindow::Window::Window()
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
 
-    const DialogUnits units = measureDialogUnits(window);
+    units = measureDialogUnits(window);
     GtkWidget* fixed = gtk_fixed_new();
     gtk_widget_set_size_request(fixed, units.toPixelsX(dialog.width), units.toPixelsY(dialog.height));
     gtk_container_add(GTK_CONTAINER(window), fixed);
@@ -280,6 +281,11 @@ std::string OptionsDialogWindow::selectedText(int control) const
     std::string result = text ? text : "";
     g_free(text);
     return result;
+}
+
+DialogUnits OptionsDialogWindow::units() const
+{
+    return window->units;
 }
 
 bool OptionsDialogWindow::run(const CommandHandler& onCommand)

@@ -3,6 +3,7 @@
 // group boxes and labels, and the sound picture beside the hardware-sound box.
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogLayout.h"
 
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
     int selectedItem(int control) const override;
     std::string selectedText(int control) const override;
     bool run(const CommandHandler& onCommand) override;
+
+    // The dialog units the layout was converted with, measured from the dialog's font.
+    DialogUnits units() const;
 
 private:
     struct Window;
