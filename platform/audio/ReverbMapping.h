@@ -1,0 +1,18 @@
+// Turns the millibel reverb record into the linear gains and ranges of an EFX reverb.
+#pragma once
+
+#include <AL/efx-presets.h>
+
+#include "platform/audio/ReverbProperties.h"
+
+namespace QEL::audio {
+
+// Gain 10^(mB / 2000): -1000 mB is 0.3162, 0 mB is 1.
+float millibelsToGain(float millibels);
+
+// Every value is clamped into the range the effect accepts. The EFX density follows
+// the environment size (a room of 16^(1/3) m or more is fully dense), scaled by the
+// record's density percentage, and the diffusion by its diffusion percentage.
+EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& properties);
+
+}  // namespace QEL::audio

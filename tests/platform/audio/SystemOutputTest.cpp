@@ -1,0 +1,48 @@
+// The backend on the system's own output: with a device or, on machines without one,
+// the silent output that stands in for it.
+#include "platform/audio/OpenALBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/platform/audio/SoundFixtures.h"
+
+namespace QEL::audio {
+namespace {
+
+TEST(SystemOutput, DriversAreNamedAndOutOfRangeIndicesAreRefused) {
+    OpenALBackend audio(OpenALBackend::Target::systemDevice);
+    EXPECT_TRUE(audio.setOutput(OUTPUT_SYSTEM));
+    const int count = audio.numDrivers();
+    for (int driver = 0; driver < count; ++driver) {
+        EXPECT_FALSE(audio.driverName(driver).empty());
+        EXPECT_TRUE(audio.driverCaps(driver) & CAPS_HARDWARE);
+    }
+    for (int outside : {-1, count}) {
+        EXPECT_EQ(audio.driverName(outside), "");
+        EXPECT_EQ(audio.driverCaps(outside), 0u);
+        EXPECT_FALSE(audio.setDriver(outside));
+    }
+}
+
+TEST(SystemOutput, MusicPlaysOutInRealTimeWithOrWithoutADevice) {
+    test::TempFolder folder;
+    const std::string path = folder.path("short.wav");
+    test::writeWav(path, test::sine(441, 0.2f, 0.5f, 2));
+
+    OpenALBackend audio(OpenALBackend::Target::systemDevice);
+    ASSERT_TRUE(audio.init(44100, 16, 0));
+    const Channel channel = audio.streamPlay(FREE, audio.streamOpen(path, LOOP_OFF));
+    ASSERT_NE(channel, NO_CHANNEL);
+    const auto started = std::chrono::steady_clock::now();
+    while (audio.setVolume(channel, VOLUME_MAX) && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto played = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(played, std::chrono::milliseconds(150));
+    EXPECT_LT(played, std::chrono::seconds(5)) << "the music never ended";
+}
+
+}  // namespace
+}  // namespace QEL::audio
