@@ -1,0 +1,153 @@
+#include "game_framework/Game.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Exception.h"
+#include "platform/os/Os.h"
+
+namespace QEL {
+
+namespace {
+
+// Longer frames (a stall, a breakpoint) are cut so that bodies never jump through walls.
+constexpr float longestStep = 0.1f;
+constexpr int32_t warmupFrameCount = 3;
+
+template <typename Action>
+void forEachEntity(std::list<Entity*>& entities, Action action) {
+    // Entities appended by an action are reached too: list iterators survive push_back.
+    for (auto it = entities.begin(); it != entities.end(); ++it) action(**it);
+}
+
+}  // namespace
+
+Game::~Game() {
+    clear();
+    std::vector<Entity*> prototypes;
+    for (const auto& [name, prototype] : registry)
+        if (std::find(prototypes.begin(), prototypes.end(), prototype) == prototypes.end())
+            prototypes.push_back(prototype);
+    for (Entity* prototype : prototypes) delete prototype;
+}
+
+void Game::registerEntity(const std::string& name, Entity* prototype) {
+    Entity*& slot = registry[name];
+    Entity* replaced = slot;
+    slot = prototype;
+    const bool stillRegistered = std::any_of(registry.begin(), registry.end(),
+                                             [replaced](const auto& entry) { return entry.second == replaced; });
+    if (!stillRegistered) delete replaced;
+}
+
+Entity* Game::create(const std::string& name) {
+    const auto found = registry.find(name);
+    if (found == registry.end())
+        throw Exception("QELGame (Game)", "Entity not found",
+                        "The entity '" + name + "' was not registered and cannot be created");
+    Entity* entity = found->second->create();
+    entity->world = world;
+    entity->game = this;
+    entity->onCreate();
+    return entity;
+}
+
+void Game::add(Entity* entity) {
+    entity->game = this;
+    entity->world = world;
+    entities.push_back(entity);
+    entity->attach(this, world);
+}
+
+Entity* Game::find(const std::string& name) {
+    const auto found = std::find_if(entities.begin(), entities.end(),
+                                    [&name](Entity* entity) { return entity->getName() == name; });
+    return found == entities.end() ? nullptr : *found;
+}
+
+void Game::queueRemoval(Entity* entity) {
+    if (entity->game == this) removalQueue.push_back(entity);
+}
+
+void Game::clear() {
+    // One at a time, so that a destructor looking through the list meets only live ones.
+    while (!entities.empty()) {
+        Entity* entity = entities.front();
+        entities.pop_front();
+        delete entity;
+    }
+    // Requests made by the destroyed entities name objects that no longer exist.
+    removalQueue.clear();
+}
+
+int Game::run() {
+    quit = false;
+    warmupFrames = warmupFrameCount;
+    if (os::queryPerformanceFrequency(counterFrequency)) os::queryPerformanceCounter(startCounter);
+    while (!quit) {
+        if (pumpMessages()) return 0;
+        step(measureFrameTime(startCounter, counterFrequency));
+    }
+    return result;
+}
+
+bool Game::pumpMessages() {
+    os::Message message;
+    while (os::peekMessage(message, os::PM_REMOVE)) {
+        if (message.message == os::WM_QUIT) return true;
+        if (message.message == os::WM_KEYDOWN && message.wParam == os::VK_ESCAPE) return true;
+        os::translateMessage(message);
+        os::dispatchMessage(message);
+    }
+    return false;
+}
+
+float Game::frameStep(float measured) {
+    if (warmupFrames > 0) {
+        --warmupFrames;
+        return warmupStep;
+    }
+    return std::min(measured, longestStep);
+}
+
+void Game::step(float measured) {
+    const float dt = frameStep(measured);
+    forEachEntity(entities, [](Entity& entity) { entity.beginFrame(); });
+    forEachEntity(entities, [dt](Entity& entity) { entity.tick(dt); });
+    collidePairs();
+    forEachEntity(entities, [dt](Entity& entity) { integrate(*entity.getBody(), dt); });
+    carryOutRemovals();
+    renderWorld();
+}
+
+void Game::collidePairs() {
+    for (auto a = entities.begin(); a != entities.end(); ++a) {
+        for (auto b = std::next(a); b != entities.end(); ++b) {
+            Vector3 responseA, responseB;
+            if (!collideBodies(*(*a)->getBody(), *(*b)->getBody(), responseA, responseB)) continue;
+            (*a)->collide(*b, &responseA);
+            (*b)->collide(*a, &responseB);
+        }
+    }
+}
+
+void Game::carryOutRemovals() {
+    // The last request is served first. The request is taken off the queue before the
+    // entity is told, so that removals it requests in turn are kept and served too.
+    while (!removalQueue.empty()) {
+        Entity* entity = removalQueue.back();
+        removalQueue.pop_back();
+        const auto found = std::find(entities.begin(), entities.end(), entity);
+        if (found == entities.end()) continue;  // an earlier request removed it already
+        entity->onRemove();
+        entities.erase(found);
+        delete entity;
+    }
+}
+
+void Game::renderWorld() {
+    // The World draws the frame here, after every entity has moved: the call to its
+    // renderFrame arrives with graphics/World.h. Until then there is no World to draw.
+}
+
+}  // namespace QEL

@@ -1,0 +1,64 @@
+// The game framework: the Game owns one level's live entities and the registry of
+// entity kinds, and runs the level loop — window messages, frame time, then per frame
+// begin-frame, update, pairwise collision, integration, removals and the World's frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <string>
+
+#include "game_framework/Entity.h"
+#include "game_framework/FrameClock.h"
+
+namespace QEL {
+
+class World;
+
+class Game {
+public:
+    std::list<Entity*> entities;        // insertion order; owned
+    std::deque<Entity*> removalQueue;   // empty at the end of every frame
+    std::map<std::string, Entity*> registry;  // prototypes by exact name; owned
+    World* world = nullptr;             // set once after construction; not owned
+    bool quit = false;                  // set by an entity to end the level
+    int32_t result = 0;                 // what run returns when quit is seen
+    int32_t warmupFrames = 0;           // frames left that run with warmupStep
+    int64_t startCounter = 0;
+    int64_t counterFrequency = 0;
+
+    Game() = default;
+    // Destroys the prototypes and any entity still live.
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // A second registration under a name replaces (and destroys) the earlier prototype.
+    void registerEntity(const std::string& name, Entity* prototype);
+    // A new entity from the prototype, linked to this Game and its World, onCreate done,
+    // not yet in the list. Throws Exception "Entity not found" for an unknown name.
+    Entity* create(const std::string& name);
+    // Appends the entity and attaches it (so onCreate runs again for one from create).
+    void add(Entity* entity);
+    // The first entity in list order whose getName equals name exactly; null if none.
+    Entity* find(const std::string& name);
+    // Queues the entity for removal at the end of the frame if it belongs to this Game.
+    void queueRemoval(Entity* entity);
+    // Destroys every entity in list order, without onRemove.
+    void clear();
+    // The level loop. 0 when Escape was pressed or a quit message came, else result.
+    int run();
+    // One frame with the measured time dt (before the warm-up and clamp rules).
+    void step(float dt);
+
+private:
+    // Dispatches the pending messages; true when one of them ends the level.
+    bool pumpMessages();
+    float frameStep(float measured);
+    void collidePairs();
+    void carryOutRemovals();
+    void renderWorld();
+};
+
+}  // namespace QEL

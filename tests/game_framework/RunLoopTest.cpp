@@ -1,0 +1,126 @@
+// The level loop on the scripted os backend: what ends it, what it returns and the
+// time step of each frame.
+#include <gtest/gtest.h>
+
+#include "game_framework/Game.h"
+#include "tests/game_framework/ProbeEntity.h"
+#include "tests/platform/os/ScriptedDesktop.h"
+
+using namespace QEL;
+
+namespace {
+
+class RunLoop : public ScriptedDesktop {
+protected:
+    void SetUp() override {
+        ScriptedDesktop::SetUp();
+        probe = new ProbeEntity("probe", log);
+        game.add(probe);
+    }
+    // The probe ends the level with `result` in its update of frame `frame`.
+    void quitAtFrame(size_t frame, int32_t result) {
+        probe->onUpdate = [this, frame, result](ProbeEntity& self) {
+            if (self.steps.size() != frame) return;
+            game.quit = true;
+            game.result = result;
+        };
+    }
+
+    EventLog log;
+    Game game;
+    ProbeEntity* probe = nullptr;
+};
+
+TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued) {
+    const os::Message enders[] = {{nullptr, os::WM_KEYDOWN, os::VK_ESCAPE, 1}, {nullptr, os::WM_QUIT, 0, 0}};
+    for (const os::Message& ender : enders) {
+        probe->steps.clear();
+        probe->onUpdate = [&](ProbeEntity& self) {
+            if (self.steps.size() == 2) {
+                scripted.queueMessage(ender);
+                scripted.queueKeyDown('Q');
+            }
+            if (self.steps.size() == 4) {  // ends a loop that missed the message
+                game.quit = true;
+                game.result = 9;
+            }
+        };
+        EXPECT_EQ(game.run(), 0);
+        EXPECT_EQ(probe->steps.size(), 2u) << "no frame after the message";
+        os::Message left;
+        ASSERT_TRUE(os::peekMessage(left, os::PM_REMOVE));
+        EXPECT_EQ(left.message, os::WM_KEYDOWN);
+        EXPECT_EQ(left.wParam, os::WPARAM('Q'));
+        EXPECT_FALSE(os::peekMessage(left, os::PM_REMOVE));
+    }
+}
+
+TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn) {
+    std::vector<uint32_t> received;
+    os::registerClass({"level", [&](os::HWND, uint32_t code, os::WPARAM, os::LPARAM) {
+                           received.push_back(code);
+                           return os::LRESULT(0);
+                       }});
+    os::HWND window = os::createWindow({.className = "level"});
+    scripted.queueMessage({window, os::WM_KEYDOWN, os::VK_RETURN, 1});
+    scripted.queueMessage({window, os::WM_KEYUP, os::VK_ESCAPE, 1 | os::KEY_PREVIOUSLY_DOWN | os::KEY_RELEASED});
+    quitAtFrame(3, 5);
+    EXPECT_EQ(game.run(), 5);
+    EXPECT_EQ(probe->steps.size(), 3u);
+    EXPECT_EQ(received, (std::vector<uint32_t>{os::WM_KEYDOWN, os::WM_KEYUP, os::WM_CHAR}))
+        << "translated and dispatched";
+}
+
+TEST_F(RunLoop, QuitEndsAfterTheFrameAndEveryRunStartsAfresh) {
+    quitAtFrame(2, 1);
+    EXPECT_EQ(game.run(), 1);
+    EXPECT_EQ(probe->steps.size(), 2u);
+    EXPECT_TRUE(game.quit);
+
+    probe->steps.clear();
+    EXPECT_EQ(game.run(), 1) << "run clears quit, never result";
+    EXPECT_EQ(probe->steps.size(), 2u);
+}
+
+TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames) {
+    struct Case {
+        int64_t frequency, countsPerFrame;
+        float laterStep;
+    };
+    const Case cases[] = {
+        {1000, 250, 0.1f},      // 0.25 s is cut to 0.1
+        {1000, 100, 0.1f},      // exactly 0.1 is kept
+        {1000, 50, 0.05f},
+        {1000, 1000000, 0.1f},  // a long stall
+        {0, 50, warmupStep},    // no counter: nothing to measure with
+    };
+    for (const Case& c : cases) {
+        scripted.setFrequency(c.frequency);
+        scripted.setCounterStep(c.countsPerFrame);
+        probe->steps.clear();
+        quitAtFrame(5, 1);
+        game.run();
+        EXPECT_EQ(probe->steps, (std::vector<float>{0.033333335f, 0.033333335f, 0.033333335f, c.laterStep,
+                                                    c.laterStep}))
+            << c.frequency << " Hz, " << c.countsPerFrame << " counts per frame";
+    }
+}
+
+TEST_F(RunLoop, FrameTimeIsMeasuredFromTheLoopThatRanLast) {
+    scripted.setFrequency(1000);
+    scripted.setCounter(5000);
+    lastFrameCounter.reset();
+    EXPECT_FLOAT_EQ(measureFrameTime(4000, 1000), 1.0f) << "the first frame ever counts from the start counter";
+    EXPECT_EQ(lastFrameCounter, 5000);
+    scripted.setCounter(5250);
+    EXPECT_FLOAT_EQ(measureFrameTime(0, 1000), 0.25f) << "later frames count from the previous frame";
+    EXPECT_EQ(lastFrameCounter, 5250);
+
+    scripted.setCounter(9000);
+    scripted.setCounterStep(10);
+    quitAtFrame(1, 1);
+    game.run();
+    EXPECT_EQ(lastFrameCounter, 9010) << "run read the start counter, then one frame";
+}
+
+}  // namespace
