@@ -1,0 +1,11 @@
+#include "graphics/BackBufferSize.h"
+
+namespace QEL {
+
+BackBufferSize& backBufferSize()
+{
+    static BackBufferSize size;
+    return size;
+}
+
+}  // namespace QEL
