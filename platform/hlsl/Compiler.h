@@ -1,0 +1,24 @@
+// platform/hlsl: the run-time HLSL compiler of the render module. DX9-era HLSL (one entry
+// point, a vs_* or ps_* profile) becomes GLSL for the OpenGL device plus a constant table;
+// any error or warning yields the messages and no code.
+#pragma once
+
+#include "platform/gpu/ShaderCode.h"
+#include "platform/hlsl/ConstantTable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace QEL::hlsl {
+
+struct CompileResult {
+    std::optional<gpu::ShaderCode> code;  // present exactly when `messages` is empty
+    ConstantTable constants;              // empty without code
+    std::string messages;
+};
+
+// `profile` is a shader-model profile text ("vs_1_1", "ps_2_0", ...); it chooses the stage.
+CompileResult compile(std::string_view source, std::string_view entry, std::string_view profile);
+
+}  // namespace QEL::hlsl
