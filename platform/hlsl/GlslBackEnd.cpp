@@ -107,7 +107,10 @@ private:
             const std::string semantic =
                 spvc_compiler_get_decoration_string(compiler, variable.id, SpvDecorationUserSemantic);
             const auto slot = interfaceSlot(stage, direction, semantic, arrayElement(variable.name));
-            if (!slot) {
+            if (semantic.empty()) {
+                error("the " + std::string(names.label) + " program " + std::string(directionLabel(direction)) +
+                      " '" + variable.name + "' has no semantic");
+            } else if (!slot) {
                 error("'" + semantic + "' is not a " + std::string(names.label) + " program " +
                       std::string(directionLabel(direction)) + " semantic");
             } else if (slot->kind == InterfaceSlot::Kind::Location) {

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"vertex output without a varying slot",
                     "float4 vs_main(float4 p : POSITION, out float3 n : NORMAL) : POSITION { n = p.xyz; return p; }",
                     "vs_main", "vs_1_1"},
+        FailingCase{"input without semantic", "float4 ps_main(float2 uv) : COLOR { return uv.xyxy; }", "ps_main",
+                    "ps_2_0"},
         FailingCase{"texture coordinate set beyond eight",
                     "float4 ps_main(float2 uv : TEXCOORD8) : COLOR { return uv.xyxy; }", "ps_main", "ps_2_0"},
         FailingCase{"sampler beyond the texture stages",
