@@ -21,9 +21,7 @@ std::vector<std::string> splitNameList(const ALCchar* list) {
 }
 
 std::vector<int> commonAttributes(int mixRate, int voices) {
-    std::vector<int> attributes = {ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices};
-    if (AlOutput::efxAvailable()) attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 1});
-    return attributes;
+    return {ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices, ALC_MAX_AUXILIARY_SENDS, 1};
 }
 
 }  // namespace
@@ -40,7 +38,17 @@ std::vector<std::string> AlOutput::deviceNames() {
     return names;
 }
 
-bool AlOutput::efxAvailable() { return alcIsExtensionPresent(nullptr, "ALC_EXT_EFX"); }
+bool AlOutput::efxAvailable(const std::string& deviceName) {
+    // EFX is a device extension. OpenAL Soft gives it to every device, so its loopback
+    // device answers without touching the hardware.
+    const bool loopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
+    ALCdevice* device =
+        loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    if (!device) return false;
+    const bool efx = alcIsExtensionPresent(device, "ALC_EXT_EFX");
+    alcCloseDevice(device);
+    return efx;
+}
 
 std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixRate, int voices,
                                                std::string& error) {

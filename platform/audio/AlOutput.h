@@ -16,8 +16,8 @@ class AlOutput {
 public:
     // The readable names of the devices OpenAL offers, default device first.
     static std::vector<std::string> deviceNames();
-    // OpenAL Soft's environmental effects are there for every device it opens.
-    static bool efxAvailable();
+    // Whether the device offers environmental effects (EFX).
+    static bool efxAvailable(const std::string& deviceName);
 
     // Null, with the reason in `error`, when the device cannot be opened. An empty name
     // opens the default device.

@@ -55,9 +55,10 @@ std::string OpenALBackend::driverName(int driver) {
 }
 
 unsigned OpenALBackend::driverCaps(int driver) {
-    if (driver < 0 || driver >= numDrivers()) return 0;
+    const std::vector<std::string> names = drivers();
+    if (driver < 0 || driver >= static_cast<int>(names.size())) return 0;
     // OpenAL positions every mono voice; the reverb comes with the EFX extension.
-    return CAPS_HARDWARE | (AlOutput::efxAvailable() ? CAPS_REVERB_V3 : 0u);
+    return CAPS_HARDWARE | (AlOutput::efxAvailable(names[driver]) ? CAPS_REVERB_V3 : 0u);
 }
 
 bool OpenALBackend::setDriver(int driver) {

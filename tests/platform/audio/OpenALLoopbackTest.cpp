@@ -76,6 +76,12 @@ protected:
     int files = 0;
 };
 
+TEST_F(Loopback, OffersOneDriverWithPositionalSoundAndReverb) {
+    EXPECT_EQ(audio.numDrivers(), 1);
+    EXPECT_EQ(audio.driverName(0), OpenALBackend::LOOPBACK_DRIVER_NAME);
+    EXPECT_EQ(audio.driverCaps(0), CAPS_HARDWARE | CAPS_REVERB_V3);
+}
+
 TEST_F(Loopback, ASoundOnTheListenersRightIsLouderOnTheRight) {
     struct Case {
         Vec3 forward;

@@ -18,7 +18,7 @@ TEST(SystemOutput, DriversAreNamedAndOutOfRangeIndicesAreRefused) {
     const int count = audio.numDrivers();
     for (int driver = 0; driver < count; ++driver) {
         EXPECT_FALSE(audio.driverName(driver).empty());
-        EXPECT_TRUE(audio.driverCaps(driver) & CAPS_HARDWARE);
+        EXPECT_EQ(audio.driverCaps(driver), CAPS_HARDWARE | CAPS_REVERB_V3) << "OpenAL Soft has EFX everywhere";
     }
     for (int outside : {-1, count}) {
         EXPECT_EQ(audio.driverName(outside), "");
