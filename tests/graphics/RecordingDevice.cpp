@@ -1,5 +1,6 @@
 #include "tests/graphics/RecordingDevice.h"
 
+#include "graphics/OverlayLayer.h"
 #include "graphics/RenderSystem.h"
 
 namespace QEL::test {
@@ -131,7 +132,7 @@ Log RecordingDevice::linesStartingWith(const std::string& prefix) const
     return lines;
 }
 
-void DeviceTest::SetUp()
+DeviceTest::DeviceTest()
 {
     RenderSystem& system = RenderSystem::instance();
     system.registerModule("test", {[] { return true; }, [this] { return &device; }});
@@ -139,8 +140,9 @@ void DeviceTest::SetUp()
     system.createDevice();
 }
 
-void DeviceTest::TearDown()
+DeviceTest::~DeviceTest()
 {
+    resetOverlayResources();
     RenderSystem::instance().reset();
 }
 

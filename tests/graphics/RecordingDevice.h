@@ -189,11 +189,12 @@ public:
     std::vector<std::string> created;  // kinds of the objects made, in order
 };
 
-// Registers the recording device as module "test", loads it and makes it current.
+// Registers the recording device as module "test", loads it and makes it current before
+// the members of a derived fixture are made.
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    DeviceTest();
+    ~DeviceTest() override;
 
     RecordingDevice device;
 };
