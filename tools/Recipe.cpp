@@ -90,6 +90,16 @@ float RecipeLine::wordNumber(size_t index) const
     }
 }
 
+Colour RecipeLine::wordColour(size_t index) const
+{
+    const std::string& value = word(index);
+    try {
+        return parseColour(value);
+    } catch (const ContentError& e) {
+        fail(e.what());
+    }
+}
+
 const std::string& RecipeLine::text(const std::string& key) const
 {
     auto it = options.find(key);
@@ -193,6 +203,27 @@ std::vector<RecipeLine> parseRecipe(const std::string& text, const std::string& 
 std::vector<RecipeLine> readRecipe(const std::string& path)
 {
     return parseRecipe(readTextFile(path), path);
+}
+
+const RecipeLine* findLine(const std::vector<RecipeLine>& recipe, const std::string& keyword)
+{
+    for (const RecipeLine& line : recipe)
+        if (line.keyword() == keyword) return &line;
+    return nullptr;
+}
+
+const RecipeLine& requireLine(const std::vector<RecipeLine>& recipe, const std::string& keyword)
+{
+    const RecipeLine* line = findLine(recipe, keyword);
+    if (!line) throw ContentError((recipe.empty() ? std::string("recipe") : recipe.front().source) + ": needs a line '" + keyword + "'");
+    return *line;
+}
+
+void allowKeywords(const std::vector<RecipeLine>& recipe, const std::vector<std::string>& keywords)
+{
+    for (const RecipeLine& line : recipe)
+        if (std::find(keywords.begin(), keywords.end(), line.keyword()) == keywords.end())
+            line.fail("unexpected line '" + line.keyword() + "'");
 }
 
 std::string readTextFile(const std::string& path)

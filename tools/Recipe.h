@@ -28,6 +28,7 @@ public:
     const std::string& keyword() const { return words.front(); }
     const std::string& word(size_t index) const;
     float wordNumber(size_t index) const;
+    Colour wordColour(size_t index) const;
 
     bool has(const std::string& key) const { return options.count(key) != 0; }
     const std::string& text(const std::string& key) const;
@@ -50,6 +51,13 @@ RecipeLine parseRecipeLine(const std::string& line, const std::string& source, i
 
 std::vector<RecipeLine> parseRecipe(const std::string& text, const std::string& source);
 std::vector<RecipeLine> readRecipe(const std::string& path);
+
+// The first line with the keyword, or null.
+const RecipeLine* findLine(const std::vector<RecipeLine>& recipe, const std::string& keyword);
+// The first line with the keyword; fails naming the recipe when there is none.
+const RecipeLine& requireLine(const std::vector<RecipeLine>& recipe, const std::string& keyword);
+// Fails at the first line whose keyword is not in the list.
+void allowKeywords(const std::vector<RecipeLine>& recipe, const std::vector<std::string>& keywords);
 
 std::string readTextFile(const std::string& path);
 void writeBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,192 @@
+#include "tools/MenuTextures.h"
+
+#include "tools/ColourRamp.h"
+#include "tools/ContentError.h"
+#include "tools/FontFace.h"
+#include "tools/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QEL::tools {
+
+namespace {
+
+Image sizedImage(const std::vector<RecipeLine>& recipe)
+{
+    const RecipeLine& size = requireLine(recipe, "size");
+    int width = int(size.wordNumber(1));
+    return Image(width, size.words.size() > 2 ? int(size.wordNumber(2)) : width);
+}
+
+// Rounds a 0..1 value to one of `levels` steps; palette images stay within 256 colours.
+float quantise(float value, int levels)
+{
+    return std::round(std::clamp(value, 0.0f, 1.0f) * float(levels - 1)) / float(levels - 1);
+}
+
+int levelsOf(const std::vector<RecipeLine>& recipe)
+{
+    const RecipeLine& line = requireLine(recipe, "levels");
+    int levels = int(line.wordNumber(1));
+    if (levels < 2 || levels > 256) line.fail("levels must lie in 2..256");
+    return levels;
+}
+
+std::string fontPath(const std::vector<RecipeLine>& recipe, const std::string& fontFolder)
+{
+    return fontFolder + "/" + requireLine(recipe, "font").word(1);
+}
+
+// Draws a glyph's coverage into a buffer with the pen at (penX, baseline).
+void stamp(std::vector<float>& buffer, int width, int height, const GlyphBitmap& glyph, int penX, int baseline)
+{
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) {
+            int tx = penX + glyph.left + x, ty = baseline - glyph.top + y;
+            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+            float& target = buffer[size_t(ty) * size_t(width) + size_t(tx)];
+            target = std::max(target, glyph.coverage[size_t(y) * size_t(glyph.width) + size_t(x)]);
+        }
+}
+
+// Three box blurs in each direction approximate a Gaussian of about the given radius.
+std::vector<float> blurred(std::vector<float> values, int width, int height, int radius)
+{
+    std::vector<float> temp(values.size());
+    auto pass = [&](bool horizontal) {
+        int length = horizontal ? width : height, lines = horizontal ? height : width;
+        for (int line = 0; line < lines; ++line)
+            for (int i = 0; i < length; ++i) {
+                float sum = 0.0f;
+                for (int k = -radius; k <= radius; ++k) {
+                    int j = std::clamp(i + k, 0, length - 1);
+                    sum += horizontal ? values[size_t(line) * size_t(width) + size_t(j)]
+                                      : values[size_t(j) * size_t(width) + size_t(line)];
+                }
+                (horizontal ? temp[size_t(line) * size_t(width) + size_t(i)]
+                            : temp[size_t(i) * size_t(width) + size_t(line)]) = sum / float(2 * radius + 1);
+            }
+        values.swap(temp);
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(true);
+        pass(false);
+    }
+    return values;
+}
+
+} // namespace
+
+Image menuBar(const std::vector<RecipeLine>& recipe)
+{
+    allowKeywords(recipe, {"kind", "size", "levels", "colour"});
+    Image image = sizedImage(recipe);
+    ColourRamp ramp = rampOf(recipe, "colour");
+    int levels = levelsOf(recipe);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            float px = (float(x) + 0.5f) / float(image.width()) * 2.0f - 1.0f;
+            float py = (float(y) + 0.5f) / float(image.height()) * 2.0f - 1.0f;
+            float intensity = quantise(std::exp(-py * py / 0.18f) * smoothstep(1.0f, 0.45f, std::fabs(px)), levels);
+            Colour c = ramp.at(intensity);
+            image.at(x, y) = {c.r, c.g, c.b, intensity};
+        }
+    return image;
+}
+
+Image menuBorder(const std::vector<RecipeLine>& recipe)
+{
+    allowKeywords(recipe, {"kind", "size", "levels", "shade", "line"});
+    Image image = sizedImage(recipe);
+    int levels = levelsOf(recipe);
+    Colour shade = requireLine(recipe, "shade").wordColour(1);
+    const RecipeLine& lineSpec = requireLine(recipe, "line");
+    Colour line = lineSpec.wordColour(1);
+    float inset = lineSpec.number("inset"), width = lineSpec.number("width");
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            float px = std::fabs((float(x) + 0.5f) / float(image.width()) * 2.0f - 1.0f);
+            float py = std::fabs((float(y) + 0.5f) / float(image.height()) * 2.0f - 1.0f);
+            float d = std::pow(std::pow(px, 8.0f) + std::pow(py, 8.0f), 1.0f / 8.0f); // a rounded square
+            float vignette = quantise(smoothstep(0.72f, 1.0f, d) * shade.a, levels);
+            float stroke = quantise(1.0f - smoothstep(0.0f, width, std::fabs(d - inset)), levels);
+            Colour c = mix(shade, line, stroke);
+            image.at(x, y) = {c.r, c.g, c.b, std::max(vignette, stroke * line.a)};
+        }
+    return image;
+}
+
+Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& fontFolder)
+{
+    allowKeywords(recipe, {"kind", "size", "font", "text", "fill", "colour", "glow"});
+    Image image = sizedImage(recipe);
+    int width = image.width(), height = image.height();
+    std::string text = requireLine(recipe, "text").word(1);
+    float fill = requireLine(recipe, "fill").wordNumber(1);
+    const RecipeLine& glowSpec = requireLine(recipe, "glow");
+    Colour glow = glowSpec.wordColour(1);
+    ColourRamp ramp = rampOf(recipe, "colour");
+
+    // Largest size whose line height fills the share of the picture and whose width fits.
+    std::string path = fontPath(recipe, fontFolder);
+    int pixels = int(float(height) * fill);
+    while (pixels > 4) {
+        FontFace probe(path, pixels);
+        if (probe.textWidth(text) <= width * 92 / 100 && probe.ascender() + probe.descender() <= int(float(height) * fill))
+            break;
+        --pixels;
+    }
+    FontFace font(path, pixels);
+    std::vector<float> coverage(size_t(width) * size_t(height), 0.0f);
+    int pen = (width - font.textWidth(text)) / 2;
+    int baseline = (height - font.ascender() - font.descender()) / 2 + font.ascender();
+    for (unsigned char c : text) {
+        GlyphBitmap glyph = font.render(codePageToUnicode(c));
+        stamp(coverage, width, height, glyph, pen, baseline);
+        pen += glyph.advance;
+    }
+    std::vector<float> halo = blurred(coverage, width, height, int(glowSpec.number("radius")));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            size_t i = size_t(y) * size_t(width) + size_t(x);
+            Colour c = ramp.at(float(y) / float(height - 1));
+            float h = std::min(1.0f, halo[i] * 1.6f);
+            image.at(x, y) = {std::min(1.0f, c.r * coverage[i] + glow.r * h), std::min(1.0f, c.g * coverage[i] + glow.g * h),
+                              std::min(1.0f, c.b * coverage[i] + glow.b * h), 1.0f};
+        }
+    return image;
+}
+
+Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontFolder)
+{
+    allowKeywords(recipe, {"kind", "size", "font", "pixels", "levels"});
+    Image image = sizedImage(recipe);
+    if (image.width() != image.height() || image.width() % 16) throw ContentError("a glyph sheet must be square, 16 cells across");
+    int cell = image.width() / 16, levels = levelsOf(recipe);
+    FontFace font(fontPath(recipe, fontFolder), int(requireLine(recipe, "pixels").wordNumber(1)));
+    std::vector<float> coverage(size_t(image.width()) * size_t(image.height()), 0.0f);
+    int baselineOffset = (cell - font.ascender() - font.descender()) / 2 + font.ascender();
+    for (int c = 0; c < 256; ++c) {
+        uint32_t codepoint = codePageToUnicode(uint8_t(c));
+        if (!font.hasGlyph(codepoint)) continue;
+        GlyphBitmap glyph = font.render(codepoint);
+        int cellX = (c % 16) * cell, cellY = (c / 16) * cell;
+        // Each glyph is centred in its square cell: the engine lays text out with a
+        // fixed advance, narrower than the cell, so glyphs must not touch the cell edges.
+        std::vector<float> cellCoverage(size_t(cell) * size_t(cell), 0.0f);
+        stamp(cellCoverage, cell, cell, glyph, (cell - glyph.advance) / 2, baselineOffset);
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+                coverage[size_t(cellY + y) * size_t(image.width()) + size_t(cellX + x)] =
+                    cellCoverage[size_t(y) * size_t(cell) + size_t(x)];
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            float g = quantise(coverage[size_t(y) * size_t(image.width()) + size_t(x)], levels);
+            image.at(x, y) = {g, g, g, g};
+        }
+    return image;
+}
+
+} // namespace QEL::tools
