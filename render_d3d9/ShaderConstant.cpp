@@ -1,0 +1,105 @@
+#include <array>
+
+#include "graphics/Texture.h"
+#include "render_d3d9/GpuProgram.h"
+#include "render_d3d9/ModuleState.h"
+#include "render_d3d9/SamplerStates.h"
+
+namespace QEL::d3d9 {
+
+namespace {
+
+using Source = ConstantSource;
+
+const Matrix4* automaticMatrix(Source source, const AutomaticValues& values)
+{
+    switch (source) {
+    case Source::WorldMatrix: return &values.worldMatrix;
+    case Source::ViewMatrix: return &values.viewMatrix;
+    case Source::ProjectionMatrix: return &values.projectionMatrix;
+    case Source::ViewProjectionMatrix: return &values.viewProjectionMatrix;
+    case Source::WorldInverseMatrix: return &values.worldInverseMatrix;
+    case Source::ViewInverseMatrix: return &values.viewInverseMatrix;
+    case Source::ProjectionInverseMatrix: return &values.projectionInverseMatrix;
+    default: return nullptr;
+    }
+}
+
+const Vector3* automaticVector(Source source, const AutomaticValues& values)
+{
+    switch (source) {
+    case Source::CameraForward:
+    case Source::ViewDirection: return &values.cameraForward;
+    case Source::CameraPosition: return &values.cameraPosition;
+    case Source::CameraRight: return &values.cameraRight;
+    case Source::CameraUp: return &values.cameraUp;
+    default: return nullptr;
+    }
+}
+
+const float* automaticFloat(Source source, const ModuleState& state)
+{
+    switch (source) {
+    case Source::ScreenWidth: return &state.screenWidth;
+    case Source::ScreenHeight: return &state.screenHeight;
+    default: return nullptr;
+    }
+}
+
+std::array<float, 4> vector4(float x, float y, float z, float w)
+{
+    return {x, y, z, w};
+}
+
+}  // namespace
+
+void ShaderConstant::apply()
+{
+    auto* owner = dynamic_cast<const GpuProgram*>(program);
+    gpu::Device* d3dDevice = device();
+    if (owner == nullptr || owner->constants() == nullptr || d3dDevice == nullptr)
+        return;
+    const hlsl::ConstantTable& table = *owner->constants();
+    const ModuleState& state = module();
+    const auto constant = static_cast<hlsl::ConstantTable::Handle>(handle);
+    gpu::Shader* shader = owner->shader();
+    if (source == Source::OwnValue)
+        applyOwnValue(*d3dDevice, *owner);
+    else if (const Matrix4* matrix = automaticMatrix(source, state.automatic))
+        table.setMatrix(*d3dDevice, shader, constant, std::span<const float, 16>(matrix->m));
+    else if (const Vector3* vector = automaticVector(source, state.automatic))
+        table.setVector(*d3dDevice, shader, constant, vector4(vector->x, vector->y, vector->z, 1));
+    else if (const float* number = automaticFloat(source, state))
+        table.setFloat(*d3dDevice, shader, constant, *number);
+}
+
+void ShaderConstant::applyOwnValue(gpu::Device& device, const GpuProgram& owner) const
+{
+    const hlsl::ConstantTable& table = *owner.constants();
+    gpu::Shader* shader = owner.shader();
+    const auto constant = static_cast<hlsl::ConstantTable::Handle>(handle);
+    const Vector4 v = value.vector();
+    switch (value.type) {
+    case ParameterType::Bool: table.setBool(device, shader, constant, value.boolValue()); break;
+    case ParameterType::Int: table.setInt(device, shader, constant, value.intValue()); break;
+    case ParameterType::Float: table.setFloat(device, shader, constant, v.x); break;
+    case ParameterType::Float2: table.setVector(device, shader, constant, vector4(v.x, v.y, 0, 1)); break;
+    case ParameterType::Float3: table.setVector(device, shader, constant, vector4(v.x, v.y, v.z, 1)); break;
+    case ParameterType::Float4: table.setVector(device, shader, constant, vector4(v.x, v.y, v.z, v.w)); break;
+    case ParameterType::Sampler: applySampler(device, table); break;
+    default: break;
+    }
+}
+
+void ShaderConstant::applySampler(gpu::Device& device, const hlsl::ConstantTable& table) const
+{
+    const uint32_t sampler = table.samplerIndex(static_cast<hlsl::ConstantTable::Handle>(handle));
+    if (value.texture != nullptr)
+        value.texture->bind(static_cast<int>(sampler));
+    if (value.setAddress)
+        applyAddressModes(device, sampler, value.addressMode(0), value.addressMode(1), value.addressMode(2));
+    if (value.setFilter)
+        applyFilter(device, sampler, value.filter, value.maxAnisotropy);
+}
+
+}  // namespace QEL::d3d9
