@@ -27,7 +27,7 @@ public:
 
     // mask 0 draws every billboard; otherwise only those with a flag in mask, though the
     // others still count towards a chunk's capacity.
-    void draw(Camera& camera, StreamMap* map, uint32_t mask);
+    void draw(Camera& camera, StreamMap* map, uint32_t mask = 0);
 
     int capacity() const { return quads.capacity(); }
     const std::vector<Billboard*>& billboards() const { return registered; }
