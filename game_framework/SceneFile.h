@@ -1,0 +1,101 @@
+// Scene files: one exported scene of meshes, materials, placed objects, point lights and
+// placed game entities, read in one pass. Reading builds the device geometry of every mesh
+// part; materials, World objects and lights are made later, when the scene is instanced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EntityPlacement.h"
+#include "core/PropertySet.h"
+#include "core/Vector3.h"
+#include "graphics/Renderable.h"
+
+namespace QEL {
+
+class Material;
+class RenderDevice;
+class SceneInstance;
+class World;
+struct WorldLight;
+
+// One part of a mesh: its geometry and its box in the mesh's own space.
+struct MeshPart {
+    int materialId = 0;  // used only under a multi-material
+    std::unique_ptr<Renderable> geometry;
+    Vector3 boundsMin;
+    Vector3 boundsMax;
+};
+
+using Mesh = std::vector<MeshPart>;
+
+// A placed mesh; the placement's scale is always 1.
+struct SceneObject {
+    int meshIndex = 0;
+    int materialIndex = 0;
+    EntityPlacement placement;
+};
+
+// Either a named material with its properties, or a multi-material: a list of indices of
+// other materials from which each part picks entry (materialId mod list size).
+struct SceneMaterial {
+    std::vector<int32_t> multiMaterial;
+    std::string name;
+    PropertySet properties;
+
+    bool isMulti() const { return !multiMaterial.empty(); }
+};
+
+struct SceneLight {
+    Vector3 position;
+    Vector3 colour;  // r, g, b
+    float range = 0;
+};
+
+// A game entity to spawn: its registry key, placement (scale 1) and properties.
+struct SceneEntityRecord {
+    std::string typeName;
+    EntityPlacement placement;
+    PropertySet properties;
+};
+
+class SceneFile {
+public:
+    static constexpr int32_t Version = 160;
+
+    SceneFile() = default;
+    SceneFile(const SceneFile&) = delete;
+    SceneFile& operator=(const SceneFile&) = delete;
+    ~SceneFile();
+
+    // Reads the file at path into this (empty) scene, creating each part's geometry with
+    // the device. A file of another magic or version leaves the scene empty without an
+    // error. A missing file throws the InputFile's "File not opened: "; counts, lengths and
+    // indices that do not fit the file throw "Corrupt scene file" (QELGame (SceneFile)).
+    void load(RenderDevice* renderDevice, const std::string& path);
+
+    // Puts a World object for every part of every placed object, and a World light for
+    // every scene light, into the world. The first call builds the materials for the
+    // world's lighting mode; later calls share them. The World releases instances that
+    // are still alive when it is destroyed; deleting one earlier removes its objects.
+    // Defined with the World (graphics/SceneInstance.cpp, library qel_world).
+    SceneInstance* instantiate(World& world);
+
+    bool instanced = false;
+    RenderDevice* device = nullptr;  // not owned
+    std::vector<Mesh> meshes;
+    std::vector<SceneObject> objects;
+    std::vector<SceneMaterial> materials;
+    std::vector<SceneLight> lights;
+    std::vector<SceneEntityRecord> entityRecords;
+
+    // Made by the first instantiate: one Material per scene material (a multi-material's
+    // has no techniques), one World light record per scene light. Shared pointers, so
+    // they are released here without this library knowing their types.
+    std::vector<std::shared_ptr<Material>> builtMaterials;
+    std::vector<std::shared_ptr<WorldLight>> worldLights;
+};
+
+}  // namespace QEL
