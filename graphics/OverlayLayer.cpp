@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "graphics/OverlayElement.h"
+#include "graphics/OverlayResources.h"
 
 namespace QEL {
 

@@ -1,8 +1,10 @@
+#include "graphics/OverlayResources.h"
+
 #include <memory>
 
 #include "collision/Camera.h"
 #include "graphics/OverlayElement.h"
-#include "graphics/OverlayLayer.h"
+#include "graphics/QuadBatch.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
 #include "graphics/StreamMap.h"

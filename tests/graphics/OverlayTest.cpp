@@ -7,6 +7,7 @@
 #include "graphics/OverlayElement.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
+#include "graphics/OverlayResources.h"
 #include "graphics/OverlayText.h"
 #include "tests/graphics/RecordingDevice.h"
 

@@ -1,6 +1,6 @@
 #include "tests/graphics/RecordingDevice.h"
 
-#include "graphics/OverlayLayer.h"
+#include "graphics/OverlayResources.h"
 #include "graphics/RenderSystem.h"
 
 namespace QEL::test {
