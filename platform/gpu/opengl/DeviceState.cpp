@@ -1,0 +1,158 @@
+#include "platform/gpu/opengl/DeviceState.h"
+
+namespace QEL::gpu::gl {
+
+namespace {
+
+using RS = RenderState;
+
+struct Default {
+    RenderState state;
+    uint32_t value;
+};
+
+const Default renderDefaults[] = {
+    {RS::FillMode, 3}, {RS::ShadeMode, 2}, {RS::ZWriteEnable, 1}, {RS::SrcBlend, 2}, {RS::DestBlend, 1},
+    {RS::CullMode, 3}, {RS::ZFunc, 4}, {RS::AlphaFunc, 8}, {RS::FogEnd, floatBits(1)}, {RS::FogDensity, floatBits(1)},
+    {RS::StencilFail, 1}, {RS::StencilZFail, 1}, {RS::StencilPass, 1}, {RS::StencilFunc, 8},
+    {RS::StencilMask, 0xFFFFFFFF}, {RS::StencilWriteMask, 0xFFFFFFFF}, {RS::TextureFactor, 0xFFFFFFFF},
+    {RS::Clipping, 1}, {RS::Lighting, 1}, {RS::ColorVertex, 1}, {RS::LocalViewer, 1},
+    {RS::DiffuseMaterialSource, 1}, {RS::SpecularMaterialSource, 2}, {RS::PointSize, floatBits(1)},
+    {RS::PointSizeMin, floatBits(1)}, {RS::PointScaleA, floatBits(1)}, {RS::PointSizeMax, floatBits(64)},
+    {RS::ColorWriteEnable, 15}, {RS::BlendOp, 1}, {RS::CcwStencilFail, 1}, {RS::CcwStencilZFail, 1},
+    {RS::CcwStencilPass, 1}, {RS::CcwStencilFunc, 8}, {RS::ColorWriteEnable1, 15}, {RS::ColorWriteEnable2, 15},
+    {RS::ColorWriteEnable3, 15}, {RS::BlendFactor, 0xFFFFFFFF}, {RS::SrcBlendAlpha, 2}, {RS::DestBlendAlpha, 1},
+    {RS::BlendOpAlpha, 1},
+};
+
+bool known(RenderState state) { return static_cast<uint32_t>(state) < renderStateCount; }
+
+}  // namespace
+
+DeviceState::DeviceState(bool depthBuffer) {
+    for (const Default& d : renderDefaults) renderStates[static_cast<uint32_t>(d.state)] = d.value;
+    renderStates[static_cast<uint32_t>(RS::ZEnable)] = depthBuffer ? 1 : 0;
+    using TSS = TextureStageState;
+    for (uint32_t stage = 0; stage < maxTextureStages; ++stage) {
+        auto& s = stageStates[stage];
+        s[static_cast<uint32_t>(TSS::ColorOp)] = static_cast<uint32_t>(stage == 0 ? TextureOp::Modulate : TextureOp::Disable);
+        s[static_cast<uint32_t>(TSS::AlphaOp)] = static_cast<uint32_t>(stage == 0 ? TextureOp::SelectArg1 : TextureOp::Disable);
+        s[static_cast<uint32_t>(TSS::ColorArg1)] = s[static_cast<uint32_t>(TSS::AlphaArg1)] = textureArg::Texture;
+        s[static_cast<uint32_t>(TSS::ColorArg2)] = s[static_cast<uint32_t>(TSS::AlphaArg2)] = textureArg::Current;
+        s[static_cast<uint32_t>(TSS::ColorArg0)] = s[static_cast<uint32_t>(TSS::AlphaArg0)] = textureArg::Current;
+        s[static_cast<uint32_t>(TSS::ResultArg)] = textureArg::Current;
+        s[static_cast<uint32_t>(TSS::TexCoordIndex)] = stage;
+        auto& sampler = samplerStates[stage];
+        for (SamplerState address : {SamplerState::AddressU, SamplerState::AddressV, SamplerState::AddressW})
+            sampler[static_cast<uint32_t>(address)] = static_cast<uint32_t>(TextureAddress::Wrap);
+        sampler[static_cast<uint32_t>(SamplerState::MagFilter)] = static_cast<uint32_t>(TextureFilter::Point);
+        sampler[static_cast<uint32_t>(SamplerState::MinFilter)] = static_cast<uint32_t>(TextureFilter::Point);
+        sampler[static_cast<uint32_t>(SamplerState::MaxAnisotropy)] = 1;
+    }
+}
+
+void DeviceState::touchForRenderState(RenderState state) {
+    switch (state) {
+    case RS::Ambient: touch(UniformGroup::Lights); break;
+    case RS::FogColor:
+    case RS::FogStart:
+    case RS::FogEnd:
+    case RS::FogDensity: touch(UniformGroup::Fog); break;
+    case RS::TextureFactor:
+    case RS::AlphaRef:
+    case RS::AlphaFunc:
+    case RS::AlphaTestEnable: touch(UniformGroup::Pixel); break;
+    case RS::PointSize:
+    case RS::PointSizeMin:
+    case RS::PointSizeMax:
+    case RS::PointScaleA:
+    case RS::PointScaleB:
+    case RS::PointScaleC: touch(UniformGroup::Points); break;
+    default: break;
+    }
+}
+
+bool DeviceState::setRenderState(RenderState state, uint32_t value) {
+    if (!known(state)) return false;
+    uint32_t& stored = renderStates[static_cast<uint32_t>(state)];
+    if (stored != value) {
+        stored = value;
+        touchForRenderState(state);
+    }
+    return true;
+}
+
+bool DeviceState::setStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+    const auto index = static_cast<uint32_t>(state);
+    if (stage >= maxTextureStages || index >= stageStateCount) return false;
+    stageStates[stage][index] = value;
+    return true;
+}
+
+bool DeviceState::setSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
+    const auto index = static_cast<uint32_t>(state);
+    if (sampler >= maxTextureStages || index >= samplerStateCount) return false;
+    samplerStates[sampler][index] = value;
+    return true;
+}
+
+const Matrix& DeviceState::transform(TransformType type) const {
+    const auto code = static_cast<uint32_t>(type);
+    if (type == TransformType::View) return view;
+    if (type == TransformType::Projection) return projection;
+    if (code >= 16 && code < 16 + maxTextureStages) return textureMatrices[code - 16];
+    return world;
+}
+
+bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
+    const auto code = static_cast<uint32_t>(type);
+    Matrix* target = nullptr;
+    if (type == TransformType::World) target = &world;
+    if (type == TransformType::View) target = &view;
+    if (type == TransformType::Projection) target = &projection;
+    if (code >= 16 && code < 16 + maxTextureStages) target = &textureMatrices[code - 16];
+    if (!target) return false;
+    *target = matrix;
+    touch(UniformGroup::Transforms);
+    // Lights live in camera space, so they move with the view.
+    if (type == TransformType::View) touch(UniformGroup::Lights);
+    return true;
+}
+
+void DeviceState::setLight(uint32_t index, const Light& light) {
+    lights[index] = light;
+    if (enabledLights.contains(index)) touch(UniformGroup::Lights);
+}
+
+bool DeviceState::enableLight(uint32_t index, bool enable) {
+    if (!enable) {
+        if (enabledLights.erase(index) > 0) touch(UniformGroup::Lights);
+        return true;
+    }
+    if (enabledLights.contains(index)) return true;
+    if (enabledLights.size() >= maxActiveLights) return false;
+    enabledLights.insert(index);
+    if (!lights.contains(index)) {
+        Light standard;
+        standard.type = LightType::Directional;
+        standard.diffuse = {1, 1, 1, 0};
+        standard.direction = {0, 0, 1};
+        lights[index] = standard;
+    }
+    touch(UniformGroup::Lights);
+    return true;
+}
+
+std::array<const Light*, maxActiveLights> DeviceState::activeLights(uint32_t& count) const {
+    std::array<const Light*, maxActiveLights> active{};
+    count = 0;
+    for (uint32_t index : enabledLights) active[count++] = &lights.at(index);
+    return active;
+}
+
+void DeviceState::setMaterial(const Material& material) {
+    currentMaterial = material;
+    touch(UniformGroup::Material);
+}
+
+}  // namespace QEL::gpu::gl

@@ -1,0 +1,63 @@
+// Vertex and index buffers on GL buffer objects, with a system-memory copy that locks hand
+// out; an unlock sends the locked range.
+#pragma once
+
+#include "platform/gpu/LevelStorage.h"
+#include "platform/gpu/Resources.h"
+#include "platform/gpu/opengl/GLShared.h"
+
+#include <memory>
+
+namespace QEL::gpu::gl {
+
+class GLBufferObject {
+public:
+    // `owner` is the buffer the device knows, which it unbinds when this goes away.
+    GLBufferObject(std::shared_ptr<GLShared> shared, BufferDesc desc, const void* owner);
+    ~GLBufferObject();
+    GLBufferObject(const GLBufferObject&) = delete;
+    GLBufferObject& operator=(const GLBufferObject&) = delete;
+
+    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags);
+    Result unlock();
+    GLuint name() const { return buffer; }
+    const BufferDesc& desc() const { return description; }
+
+private:
+    std::shared_ptr<GLShared> shared;
+    BufferDesc description;
+    BufferStorage storage;
+    const void* owner;
+    GLuint buffer = 0;
+    bool discardOnUnlock = false;
+};
+
+class GLVertexBuffer final : public VertexBuffer {
+public:
+    GLVertexBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
+    BufferDesc desc() const override { return object.desc(); }
+    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override {
+        return object.lock(offset, size, data, flags);
+    }
+    Result unlock() override { return object.unlock(); }
+    GLuint name() const { return object.name(); }
+
+private:
+    GLBufferObject object;
+};
+
+class GLIndexBuffer final : public IndexBuffer {
+public:
+    GLIndexBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
+    BufferDesc desc() const override { return object.desc(); }
+    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override {
+        return object.lock(offset, size, data, flags);
+    }
+    Result unlock() override { return object.unlock(); }
+    GLuint name() const { return object.name(); }
+
+private:
+    GLBufferObject object;
+};
+
+}  // namespace QEL::gpu::gl

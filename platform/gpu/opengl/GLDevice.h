@@ -1,0 +1,139 @@
+// The OpenGL 3.3 device: Direct3D 9's state model and conventions carried out on a GL
+// context of an SDL window. Drawing goes to an offscreen back buffer that `present` scales
+// into the window; the fixed-function pipeline runs as generated GLSL.
+#pragma once
+
+#include "platform/gpu/Device.h"
+#include "platform/gpu/opengl/DeviceState.h"
+#include "platform/gpu/opengl/FixedFunctionKey.h"
+#include "platform/gpu/opengl/GLBuffers.h"
+#include "platform/gpu/opengl/GLPrograms.h"
+#include "platform/gpu/opengl/GLShared.h"
+#include "platform/gpu/opengl/GLStatistics.h"
+#include "platform/gpu/opengl/GLTextures.h"
+
+#include <array>
+#include <memory>
+
+namespace QEL::gpu::gl {
+
+class GLDevice final : public Device, public BindingObserver {
+public:
+    // Makes the context on `window` (an SDL_Window*) and the back buffer of `parameters`.
+    static Result create(void* window, PresentParameters& parameters, const GLFeatures& features,
+                         std::unique_ptr<Device>& out);
+    ~GLDevice() override;
+
+    Result reset(PresentParameters& parameters) override;
+    Result present() override;
+    Result getBackBuffer(Surface*& surface) override;
+    std::vector<uint8_t> readBackBuffer(PixelOrder order) override;
+
+    Result beginScene() override;
+    Result endScene() override;
+    Result clear(uint32_t flags, Color color, float z, uint32_t stencil) override;
+    Result setRenderTarget(uint32_t index, Surface* surface) override;
+    Result stretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
+                       TextureFilter filter) override;
+    Result setViewport(const Viewport& viewport) override;
+    Result setScissorRect(const Rect& rect) override;
+
+    Result setRenderState(RenderState state, uint32_t value) override;
+    Result setTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) override;
+    Result setSamplerState(uint32_t sampler, SamplerState state, uint32_t value) override;
+    Result setTransform(TransformType type, const Matrix& matrix) override;
+    Result setLight(uint32_t index, const Light& light) override;
+    Result lightEnable(uint32_t index, bool enable) override;
+    Result setMaterial(const Material& material) override;
+    Result setTexture(uint32_t stage, BaseTexture* texture) override;
+
+    Result createVertexBuffer(uint32_t length, uint32_t usage, Pool pool, std::unique_ptr<VertexBuffer>& out) override;
+    Result createIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                             std::unique_ptr<IndexBuffer>& out) override;
+    Result createVertexDeclaration(std::span<const VertexElement> elements,
+                                   std::unique_ptr<VertexDeclaration>& out) override;
+    Result setVertexDeclaration(VertexDeclaration* declaration) override;
+    Result setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    Result setIndices(IndexBuffer* buffer) override;
+    Result drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t startIndex, uint32_t primitiveCount) override;
+
+    Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                         std::unique_ptr<Texture>& out) override;
+    Result createCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                             std::unique_ptr<CubeTexture>& out) override;
+    Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                               Format format, Pool pool, std::unique_ptr<VolumeTexture>& out) override;
+
+    Result createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out) override;
+    Result createPixelShader(const ShaderCode& code, std::unique_ptr<Shader>& out) override;
+    Result setVertexShader(Shader* shader) override;
+    Result setPixelShader(Shader* shader) override;
+    Result setShaderConstants(Shader* shader, uint32_t offset, const void* data, uint32_t size) override;
+
+    void released(const void* object) override;
+    void shaderDeleted(GLuint shaderObject) override;
+    GLStatistics statistics() const;
+
+private:
+    struct Stream {
+        GLVertexBuffer* buffer = nullptr;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+    };
+    struct StageTexture {
+        BaseTexture* texture = nullptr;
+        const GLBindable* bindable = nullptr;
+    };
+
+    GLDevice(void* window, void* context, const GLFeatures& features);
+    Result buildBackBuffer(const PresentParameters& parameters);
+    void releaseBackBuffer();
+    void applyWindowMode(const PresentParameters& parameters);
+    void useTarget(GLSurface* surface);
+    Result createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out);
+    Result textureFormatFor(const TextureRequest& request, uint32_t maxExtent, uint32_t& levels,
+                            TextureFormat& format) const;
+
+    bool prepareDraw(PrimitiveType type);
+    void applyRenderStates();
+    void applyBlendState();
+    void applyStencilState();
+    void applyViewportAndScissor();
+    void applyVertexInputs();
+    void applyTextures();
+    void applySamplers();
+    bool applyProgram(PrimitiveType type);
+    void uploadUniforms(LinkedProgram& program);
+
+    void* window;
+    void* context;
+    std::shared_ptr<GLShared> shared;
+    std::unique_ptr<ProgramCache> programs;
+    DeviceState state;
+    PresentParameters presentation;
+    GLuint backBufferTexture = 0;
+    GLDepthBuffer depth;
+    std::unique_ptr<GLSurface> backBuffer;
+    GLSurface* target = nullptr;
+    bool targetHasDepth = false;
+    Viewport viewport;
+    Rect scissorRect;
+    std::array<Stream, maxVertexStreams> streams{};
+    GLIndexBuffer* indices = nullptr;
+    GLVertexDeclaration* declaration = nullptr;
+    std::array<StageTexture, maxTextureStages> textures{};
+    GLCompiledShader* vertexShader = nullptr;
+    GLCompiledShader* pixelShader = nullptr;
+    GLuint vertexArray = 0;
+    std::array<GLuint, maxTextureStages> samplers{};
+    std::array<std::array<uint32_t, samplerStateCount>, maxTextureStages> samplersSent{};
+    bool samplersKnown = false;
+    bool inputsChanged = true;
+    uint32_t enabledAttributes = 0;
+    bool inScene = false;
+    uint64_t draws = 0;
+};
+
+}  // namespace QEL::gpu::gl

@@ -1,0 +1,57 @@
+// What a device shares with the objects it made: the GL context, the state shadow and the
+// features of the GL at hand. Objects hold it by shared pointer, so one that outlives its
+// device releases nothing on a context that is gone.
+#pragma once
+
+#include "platform/gpu/opengl/GLStateCache.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+namespace QEL::gpu::gl {
+
+class BindingObserver;
+
+struct GLFeatures {
+    bool mirrorOnce = false;
+    bool anisotropic = false;
+    bool compressedS3TC = false;
+    float maxAnisotropy = 1;
+    uint32_t maxTextureSize = 0;
+    uint32_t max3DTextureSize = 0;
+};
+
+class GLShared {
+public:
+    GLShared(void* window, void* context, const GLFeatures& features)
+        : window(window), context(context), features(features) {}
+
+    // Makes the device's context current when another one is; false once the device is gone.
+    bool activate();
+    // Called by the device as it destroys its context.
+    void detach() {
+        context = nullptr;
+        observer = nullptr;
+    }
+
+    void* window;
+    void* context;
+    GLFeatures features;
+    GLStateCache cache;
+    // The device, told when a bound object goes away.
+    BindingObserver* observer = nullptr;
+};
+
+// Implemented by the device: drops its references to objects being deleted.
+class BindingObserver {
+public:
+    virtual void released(const void* object) = 0;
+    // The programs linked with a compiled shader go with it.
+    virtual void shaderDeleted(GLuint shaderObject) = 0;
+
+protected:
+    ~BindingObserver() = default;
+};
+
+}  // namespace QEL::gpu::gl

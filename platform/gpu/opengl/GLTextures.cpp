@@ -1,0 +1,292 @@
+#include "platform/gpu/opengl/GLTextures.h"
+
+#include "platform/gpu/FormatInfo.h"
+
+namespace QEL::gpu::gl {
+
+namespace {
+
+// Uploads go through unit 0; the cache records the binding so drawing rebinds as needed.
+constexpr uint32_t uploadUnit = 0;
+
+bool compressed(const TextureFormat& format) { return format.format == 0; }
+
+void setUnpack(GLint rowLength, GLint skipPixels, GLint skipRows, GLint imageHeight = 0, GLint skipImages = 0) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
+    glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, imageHeight);
+    glPixelStorei(GL_UNPACK_SKIP_IMAGES, skipImages);
+}
+
+void defineImage(GLenum target, GLint level, const TextureFormat& format, uint32_t width, uint32_t height,
+                 const LevelStorage* storage) {
+    const void* data = storage ? storage->bytes().data() : nullptr;
+    const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
+    if (compressed(format))
+        glCompressedTexImage2D(target, level, format.internalFormat, w, h, 0,
+                               static_cast<GLsizei>(storage->bytes().size()), data);
+    else
+        glTexImage2D(target, level, static_cast<GLint>(format.internalFormat), w, h, 0, format.format, format.type, data);
+}
+
+void uploadArea(GLenum target, GLint level, const TextureFormat& format, const LevelStorage& storage) {
+    if (compressed(format)) {
+        glCompressedTexSubImage2D(target, level, 0, 0, static_cast<GLsizei>(storage.width()),
+                                  static_cast<GLsizei>(storage.height()), format.internalFormat,
+                                  static_cast<GLsizei>(storage.bytes().size()), storage.bytes().data());
+        return;
+    }
+    const Box& area = storage.lastLockedArea();
+    setUnpack(static_cast<GLint>(storage.width()), static_cast<GLint>(area.left), static_cast<GLint>(area.top));
+    glTexSubImage2D(target, level, static_cast<GLint>(area.left), static_cast<GLint>(area.top),
+                    static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
+                    format.format, format.type, storage.bytes().data());
+    setUnpack(0, 0, 0);
+}
+
+void prepareTexture(GLShared& shared, GLuint& texture, GLenum target, uint32_t levels, const TextureFormat& format) {
+    shared.activate();
+    glGenTextures(1, &texture);
+    shared.cache.bindTexture(uploadUnit, target, texture);
+    glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle.data());
+}
+
+void deleteTexture(GLShared& shared, GLuint texture, const void* owner) {
+    if (shared.observer) shared.observer->released(owner);
+    if (!shared.activate()) return;
+    shared.cache.forgetTexture(texture);
+    glDeleteTextures(1, &texture);
+}
+
+SurfaceDesc levelDesc(SurfaceDesc desc, uint32_t level) {
+    desc.width = levelSize(desc.width, level);
+    desc.height = levelSize(desc.height, level);
+    return desc;
+}
+
+bool renderTarget(const SurfaceDesc& desc) { return (desc.usage & usage::RenderTarget) != 0; }
+
+}  // namespace
+
+GLSurface::GLSurface(std::shared_ptr<GLShared> shared, SurfaceDesc desc, Image image, TextureFormat format,
+                     LevelStorage* storage)
+    : shared(std::move(shared)), description(desc), picture(image), format(format), storage(storage) {}
+
+GLSurface::~GLSurface() {
+    if (shared->observer) shared->observer->released(this);
+    if (shared->activate()) releaseFramebuffers();
+}
+
+void GLSurface::releaseFramebuffers() {
+    if (!framebuffer) return;
+    shared->cache.forgetFramebuffer(framebuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+    framebuffer = 0;
+    attachedDepth = 0;
+}
+
+void GLSurface::replaceImage(SurfaceDesc desc, Image image) {
+    releaseFramebuffers();
+    description = desc;
+    picture = image;
+}
+
+Result GLSurface::lockRect(LockedRect& locked, const Rect* rect, uint32_t flags) {
+    if (storage) return storage->lock(rect, flags, locked);
+    if (readBack || !shared->activate()) return Result::InvalidCall;
+    readBack.emplace(description.format, description.width, description.height);
+    const Result result = readBack->lock(rect, flags, locked);
+    if (failed(result)) {
+        readBack.reset();
+        return result;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, colorFramebuffer());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, static_cast<GLsizei>(description.width), static_cast<GLsizei>(description.height), format.format,
+                 format.type, readBack->bytes().data());
+    shared->cache.rebindFramebuffer();
+    return result;
+}
+
+Result GLSurface::unlockRect() {
+    LevelStorage* level = storage ? storage : (readBack ? &*readBack : nullptr);
+    if (!level) return Result::InvalidCall;
+    const Result result = level->unlock();
+    if (succeeded(result) && !level->lastLockWasReadOnly() && shared->activate()) uploadLocked(*level);
+    readBack.reset();
+    return result;
+}
+
+void GLSurface::uploadLocked(const LevelStorage& level) {
+    const GLenum bindTarget = picture.target == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
+    shared->cache.bindTexture(uploadUnit, bindTarget, picture.texture);
+    uploadArea(picture.target, picture.level, format, level);
+}
+
+GLuint GLSurface::colorFramebuffer() {
+    if (framebuffer) return framebuffer;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture.target, picture.texture, picture.level);
+    shared->cache.rebindFramebuffer();
+    return framebuffer;
+}
+
+void GLSurface::attachDepth(const GLDepthBuffer* depth) {
+    const bool covers = depth && depth->renderbuffer && depth->width >= description.width &&
+                        depth->height >= description.height;
+    const GLuint wanted = covers ? depth->renderbuffer : 0;
+    if (wanted == attachedDepth) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (wanted) glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth->attachment, GL_RENDERBUFFER, wanted);
+    attachedDepth = wanted;
+    shared->cache.rebindFramebuffer();
+}
+
+GLuint GLSurface::drawFramebuffer(const GLDepthBuffer* depth) {
+    colorFramebuffer();
+    attachDepth(depth);
+    return framebuffer;
+}
+
+GLTexture2D::GLTexture2D(std::shared_ptr<GLShared> sharedState, SurfaceDesc desc, uint32_t levels,
+                         TextureFormat format)
+    : shared(std::move(sharedState)) {
+    prepareTexture(*shared, texture, GL_TEXTURE_2D, levels, format);
+    const bool target = renderTarget(desc);
+    storage.reserve(target ? 0 : levels);
+    for (uint32_t level = 0; level < levels; ++level) {
+        const SurfaceDesc own = levelDesc(desc, level);
+        if (!target) storage.emplace_back(desc.format, own.width, own.height);
+        LevelStorage* copy = target ? nullptr : &storage.back();
+        defineImage(GL_TEXTURE_2D, static_cast<GLint>(level), format, own.width, own.height, copy);
+        surfaces.push_back(std::make_unique<GLSurface>(
+            shared, own, GLSurface::Image{texture, GL_TEXTURE_2D, static_cast<GLint>(level)}, format, copy));
+    }
+}
+
+GLTexture2D::~GLTexture2D() {
+    surfaces.clear();
+    deleteTexture(*shared, texture, static_cast<BaseTexture*>(this));
+}
+
+Result GLTexture2D::getLevelDesc(uint32_t level, SurfaceDesc& desc) const {
+    if (level >= surfaces.size()) return Result::InvalidCall;
+    desc = surfaces[level]->desc();
+    return Result::Ok;
+}
+
+Result GLTexture2D::lockRect(uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) {
+    return level < surfaces.size() ? surfaces[level]->lockRect(locked, rect, flags) : Result::InvalidCall;
+}
+
+Result GLTexture2D::unlockRect(uint32_t level) {
+    return level < surfaces.size() ? surfaces[level]->unlockRect() : Result::InvalidCall;
+}
+
+Result GLTexture2D::getSurfaceLevel(uint32_t level, Surface*& surface) {
+    surface = level < surfaces.size() ? surfaces[level].get() : nullptr;
+    return surface ? Result::Ok : Result::InvalidCall;
+}
+
+GLCubeTexture::GLCubeTexture(std::shared_ptr<GLShared> sharedState, SurfaceDesc desc, uint32_t levels,
+                             TextureFormat format)
+    : shared(std::move(sharedState)), levels(levels) {
+    prepareTexture(*shared, texture, GL_TEXTURE_CUBE_MAP, levels, format);
+    const bool target = renderTarget(desc);
+    storage.reserve(target ? 0 : 6 * levels);
+    for (uint32_t face = 0; face < 6; ++face) {
+        const GLenum faceTarget = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+        for (uint32_t level = 0; level < levels; ++level) {
+            const SurfaceDesc own = levelDesc(desc, level);
+            if (!target) storage.emplace_back(desc.format, own.width, own.height);
+            LevelStorage* copy = target ? nullptr : &storage.back();
+            defineImage(faceTarget, static_cast<GLint>(level), format, own.width, own.height, copy);
+            surfaces.push_back(std::make_unique<GLSurface>(
+                shared, own, GLSurface::Image{texture, faceTarget, static_cast<GLint>(level)}, format, copy));
+        }
+    }
+}
+
+GLCubeTexture::~GLCubeTexture() {
+    surfaces.clear();
+    deleteTexture(*shared, texture, static_cast<BaseTexture*>(this));
+}
+
+GLSurface* GLCubeTexture::find(CubeFace face, uint32_t level) const {
+    const auto faceIndex = static_cast<uint32_t>(face);
+    return faceIndex < 6 && level < levels ? surfaces[faceIndex * levels + level].get() : nullptr;
+}
+
+Result GLCubeTexture::getLevelDesc(uint32_t level, SurfaceDesc& desc) const {
+    const GLSurface* surface = find(CubeFace::PositiveX, level);
+    if (!surface) return Result::InvalidCall;
+    desc = surface->desc();
+    return Result::Ok;
+}
+
+Result GLCubeTexture::lockRect(CubeFace face, uint32_t level, LockedRect& locked, const Rect* rect, uint32_t flags) {
+    GLSurface* surface = find(face, level);
+    return surface ? surface->lockRect(locked, rect, flags) : Result::InvalidCall;
+}
+
+Result GLCubeTexture::unlockRect(CubeFace face, uint32_t level) {
+    GLSurface* surface = find(face, level);
+    return surface ? surface->unlockRect() : Result::InvalidCall;
+}
+
+Result GLCubeTexture::getCubeMapSurface(CubeFace face, uint32_t level, Surface*& surface) {
+    surface = find(face, level);
+    return surface ? Result::Ok : Result::InvalidCall;
+}
+
+GLVolumeTexture::GLVolumeTexture(std::shared_ptr<GLShared> sharedState, VolumeDesc desc, uint32_t levels,
+                                 TextureFormat format)
+    : shared(std::move(sharedState)), description(desc), format(format) {
+    prepareTexture(*shared, texture, GL_TEXTURE_3D, levels, format);
+    for (uint32_t level = 0; level < levels; ++level) {
+        const LevelStorage& copy = storage.emplace_back(desc.format, levelSize(desc.width, level),
+                                                        levelSize(desc.height, level), levelSize(desc.depth, level));
+        glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
+                     static_cast<GLsizei>(copy.width()), static_cast<GLsizei>(copy.height()),
+                     static_cast<GLsizei>(copy.depth()), 0, format.format, format.type, copy.bytes().data());
+    }
+}
+
+GLVolumeTexture::~GLVolumeTexture() { deleteTexture(*shared, texture, static_cast<BaseTexture*>(this)); }
+
+Result GLVolumeTexture::getLevelDesc(uint32_t level, VolumeDesc& desc) const {
+    if (level >= storage.size()) return Result::InvalidCall;
+    desc = description;
+    desc.width = storage[level].width();
+    desc.height = storage[level].height();
+    desc.depth = storage[level].depth();
+    return Result::Ok;
+}
+
+Result GLVolumeTexture::lockBox(uint32_t level, LockedBox& locked, const Box* box, uint32_t flags) {
+    return level < storage.size() ? storage[level].lock(box, flags, locked) : Result::InvalidCall;
+}
+
+Result GLVolumeTexture::unlockBox(uint32_t level) {
+    if (level >= storage.size()) return Result::InvalidCall;
+    LevelStorage& copy = storage[level];
+    const Result result = copy.unlock();
+    if (failed(result) || copy.lastLockWasReadOnly() || !shared->activate()) return result;
+    const Box& area = copy.lastLockedArea();
+    shared->cache.bindTexture(uploadUnit, GL_TEXTURE_3D, texture);
+    setUnpack(static_cast<GLint>(copy.width()), static_cast<GLint>(area.left), static_cast<GLint>(area.top),
+              static_cast<GLint>(copy.height()), static_cast<GLint>(area.front));
+    glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(area.left),
+                    static_cast<GLint>(area.top), static_cast<GLint>(area.front),
+                    static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
+                    static_cast<GLsizei>(area.back - area.front), format.format, format.type, copy.bytes().data());
+    setUnpack(0, 0, 0);
+    return result;
+}
+
+}  // namespace QEL::gpu::gl
