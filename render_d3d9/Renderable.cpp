@@ -82,7 +82,7 @@ void Renderable::drawPrimitives(QEL::StreamMap* map, int count)
         check(d3dDevice->setIndices(indexBuffer_.get()), "Setup Indices failed");
     if (!sameDeclaration)
         check(d3dDevice->setVertexDeclaration(declaration), "Setup Vertex declarations failed");
-    draw(*d3dDevice, count);
+    issueDraw(*d3dDevice, count);
     state.lastRenderable = this;
     state.lastDeclaration = declaration;
 }
@@ -107,7 +107,7 @@ void Renderable::bindStreams(const QEL::StreamMap& map, gpu::Device& d3dDevice) 
 }
 
 // Point lists are drawn without indices.
-void Renderable::draw(gpu::Device& d3dDevice, int count) const
+void Renderable::issueDraw(gpu::Device& d3dDevice, int count) const
 {
     const auto primitives = static_cast<uint32_t>(count);
     const gpu::Result result =

@@ -25,7 +25,7 @@ public:
 
 private:
     void bindStreams(const QEL::StreamMap& map, gpu::Device& d3dDevice) const;
-    void draw(gpu::Device& d3dDevice, int count) const;
+    void issueDraw(gpu::Device& d3dDevice, int count) const;
 
     std::unique_ptr<gpu::IndexBuffer> indexBuffer_;
 };
