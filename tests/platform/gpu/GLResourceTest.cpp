@@ -1,0 +1,192 @@
+// Textures, render targets and the back buffer of the OpenGL device: what is locked in is
+// what draws sample, and what is drawn is what copies and locks read.
+#include "tests/platform/gpu/GLTestDevice.h"
+
+#include <cstring>
+
+namespace QEL::gpu::test {
+namespace {
+
+using TSS = TextureStageState;
+
+class GLResourceTest : public GLDeviceTest {
+protected:
+    void sampleStageZero() {
+        device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
+        device->setTextureStageState(0, TSS::AlphaArg1, textureArg::Texture);
+    }
+
+    // Draws a full-screen quad with three-component coordinates (for cube and volume lookups).
+    void drawWithCoordinates(float s, float t, float r) {
+        struct Vertex {
+            float x, y, z, rhw;
+            float s, t, r;
+        };
+        const VertexElement elements[] = {{0, 0, DeclType::Float4, DeclMethod::Default, DeclUsage::PositionT, 0},
+                                          {0, 16, DeclType::Float3, DeclMethod::Default, DeclUsage::TexCoord, 0},
+                                          declEnd()};
+        std::unique_ptr<VertexDeclaration> declaration;
+        ASSERT_EQ(device->createVertexDeclaration(elements, declaration), Result::Ok);
+        const Vertex a{0, 0, 0, 1, s, t, r}, b{64, 0, 0, 1, s, t, r}, c{64, 64, 0, 1, s, t, r}, d{0, 64, 0, 1, s, t, r};
+        const Vertex vertices[] = {a, b, c, a, c, d};
+        drawVertices(vertices, sizeof vertices, sizeof(Vertex), declaration.get(), 2);
+    }
+};
+
+TEST_F(GLResourceTest, RenderToTextureThenSampleIt) {
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target), Result::Ok);
+    Surface* surface = nullptr;
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_EQ(device->clear(clearFlags::Target, 0xFF00FF00, 1, 0), Result::Ok);
+    drawScreenQuad(0, 0, 32, 16, 0, 0xFFFF0000);  // top half red in the texture
+    ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+
+    device->setTexture(0, target.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 8), (Rgba{255, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
+}
+
+TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture) {
+    drawScreenQuad(0, 0, 32, 64, 0, 0xFF0000FF);  // left half blue, right half black
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(16, 16, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default, target), Result::Ok);
+    Surface* surface = nullptr;
+    Surface* backBuffer = nullptr;
+    target->getSurfaceLevel(0, surface);
+    device->getBackBuffer(backBuffer);
+    ASSERT_EQ(device->stretchRect(backBuffer, nullptr, surface, nullptr, TextureFilter::Linear), Result::Ok);
+
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    device->setTexture(0, target.get());
+    sampleStageZero();
+    // Mirrored left to right: the copy's blue half lands on the right.
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF, 0, 1, 0, 0, 1);
+    EXPECT_RGBA_NEAR(pixel(8, 32), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(56, 32), (Rgba{0, 0, 255, 255}), 0);
+
+    const Rect outside{0, 0, 65, 64};
+    EXPECT_EQ(device->stretchRect(backBuffer, &outside, surface, nullptr, TextureFilter::Linear), Result::InvalidCall);
+}
+
+TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt) {
+    sampleStageZero();
+    // A cube whose faces are told apart by colour: the +x direction reads face 0.
+    std::unique_ptr<CubeTexture> cube;
+    ASSERT_EQ(device->createCubeTexture(4, 1, 0, Format::A8R8G8B8, Pool::Managed, cube), Result::Ok);
+    const Color faceColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    for (uint32_t face = 0; face < 6; ++face) {
+        LockedRect locked;
+        ASSERT_EQ(cube->lockRect(static_cast<CubeFace>(face), 0, locked, nullptr, 0), Result::Ok);
+        for (uint32_t row = 0; row < 4; ++row)
+            for (uint32_t x = 0; x < 4; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &faceColours[face], 4);
+        ASSERT_EQ(cube->unlockRect(static_cast<CubeFace>(face), 0), Result::Ok);
+    }
+    device->setTexture(0, cube.get());
+    drawWithCoordinates(1, 0.1f, 0.1f);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
+    drawWithCoordinates(0.1f, 0.1f, -1);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 255, 255}), 0);
+
+    // A 2x2x2 volume: slice 0 white, slice 1 blue; w = 0.75 is inside slice 1.
+    std::unique_ptr<VolumeTexture> volume;
+    ASSERT_EQ(device->createVolumeTexture(2, 2, 2, 1, 0, Format::X8R8G8B8, Pool::Managed, volume), Result::Ok);
+    LockedBox box;
+    ASSERT_EQ(volume->lockBox(0, box, nullptr, 0), Result::Ok);
+    for (uint32_t slice = 0; slice < 2; ++slice)
+        for (uint32_t texel = 0; texel < 4; ++texel) {
+            const Color colour = slice == 0 ? 0xFFFFFFFF : 0xFF0000FF;
+            std::memcpy(static_cast<uint8_t*>(box.bits) + slice * box.slicePitch + (texel / 2) * box.rowPitch +
+                            (texel % 2) * 4,
+                        &colour, 4);
+        }
+    ASSERT_EQ(volume->unlockBox(0), Result::Ok);
+    device->setTexture(0, volume.get());
+    drawWithCoordinates(0.5f, 0.5f, 0.75f);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 255, 255}), 0);
+}
+
+TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea) {
+    auto texture = solidTexture(std::vector<Color>(16, 0xFF000000), 4, 4);
+    const Rect corner{2, 2, 4, 4};  // bottom right quarter
+    LockedRect locked;
+    ASSERT_EQ(texture->lockRect(0, locked, &corner, 0), Result::Ok);
+    for (uint32_t row = 0; row < 2; ++row)
+        for (uint32_t x = 0; x < 2; ++x) {
+            const Color white = 0xFFFFFFFF;
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &white, 4);
+        }
+    ASSERT_EQ(texture->unlockRect(0), Result::Ok);
+    device->setTexture(0, texture.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(8, 8), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(56, 8), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(56, 56), (Rgba{255, 255, 255, 255}), 0);
+}
+
+TEST_F(GLResourceTest, BlockCompressedTexturesDecodeOnSampling) {
+    // One DXT1 block: both end colours pure red (0xF800), every index 0.
+    std::unique_ptr<Texture> texture;
+    ASSERT_EQ(device->createTexture(4, 4, 1, 0, Format::DXT1, Pool::Managed, texture), Result::Ok);
+    LockedRect locked;
+    ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), Result::Ok);
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    std::memcpy(locked.bits, block, sizeof block);
+    ASSERT_EQ(texture->unlockRect(0), Result::Ok);
+    device->setTexture(0, texture.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
+}
+
+TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels) {
+    device->clear(clearFlags::Target, 0xFF102030, 1, 0);
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    LockedRect locked;
+    ASSERT_EQ(backBuffer->lockRect(locked, nullptr, 0), Result::Ok);
+    uint8_t* topLeft = static_cast<uint8_t*>(locked.bits);
+    EXPECT_EQ(topLeft[0], 0x30);  // bytes B, G, R
+    EXPECT_EQ(topLeft[1], 0x20);
+    EXPECT_EQ(topLeft[2], 0x10);
+    const Color white = 0xFFFFFFFF;
+    std::memcpy(topLeft + 3 * locked.pitch + 5 * 4, &white, 4);  // row 3 from the top, column 5
+    ASSERT_EQ(backBuffer->unlockRect(), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(5, 3), (Rgba{255, 255, 255, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(6, 3), (Rgba{0x10, 0x20, 0x30, 255}), 0);
+}
+
+TEST_F(GLResourceTest, ResetResizesTheBackBufferAndKeepsResources) {
+    auto texture = solidTexture({0xFF00FF00}, 1, 1);
+    Surface* before = nullptr;
+    device->getBackBuffer(before);
+    PresentParameters parameters;
+    parameters.backBufferWidth = 32;
+    parameters.backBufferHeight = 16;
+    parameters.backBufferFormat = Format::X8R8G8B8;
+    parameters.windowed = true;
+    parameters.enableAutoDepthStencil = true;
+    parameters.autoDepthStencilFormat = Format::D24S8;
+    ASSERT_EQ(device->reset(parameters), Result::Ok);
+    Surface* after = nullptr;
+    device->getBackBuffer(after);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(after->desc().width, 32u);
+    device->setTexture(0, texture.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 32, 16, 0, 0xFFFFFFFF);
+    const std::vector<uint8_t> image = device->readBackBuffer(PixelOrder::RGBA);
+    ASSERT_EQ(image.size(), 32u * 16 * 4);
+    EXPECT_EQ(image[(8 * 32 + 16) * 4 + 1], 255);
+    EXPECT_EQ(device->present(), Result::Ok);
+}
+
+}  // namespace
+}  // namespace QEL::gpu::test
