@@ -1,0 +1,137 @@
+// Compiled programs (as the HLSL compiler hands them over) paired with generated
+// fixed-function halves, their constant blocks, and the caching of generated programs and
+// GL state.
+#include "tests/platform/gpu/GLTestDevice.h"
+
+#include "platform/gpu/opengl/GLStatistics.h"
+
+namespace QEL::gpu::test {
+namespace {
+
+using RS = RenderState;
+
+// Pretransformed-free vertex program: positions in clip space, passing colour 0 and a
+// two-component texture coordinate, following the clip conventions of Semantics.h.
+const char* const vertexProgram = R"(#version 330 core
+#extension GL_ARB_separate_shader_objects : require
+layout(location = 0) in vec4 in_POSITION0;
+layout(location = 4) in vec4 in_COLOR0;
+layout(location = 0) out vec4 out_COLOR0;
+layout(location = 2) out vec2 out_TEXCOORD0;
+layout(std140) uniform VertexConstants { vec4 offset; } vc;
+void main() {
+    vec4 p = in_POSITION0 + vc.offset;
+    gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
+    out_COLOR0 = in_COLOR0;
+    out_TEXCOORD0 = vec2(0.25, 0.75);
+}
+)";
+
+// Pixel program: its constant colour times colour 0.
+const char* const pixelProgram = R"(#version 330 core
+#extension GL_ARB_separate_shader_objects : require
+layout(location = 0) in vec4 in_COLOR0;
+layout(location = 0) out vec4 out_COLOR0;
+layout(std140) uniform PixelConstants { vec4 tint; } pc;
+void main() {
+    out_COLOR0 = pc.tint * in_COLOR0;
+}
+)";
+
+class GLProgramTest : public GLDeviceTest {
+protected:
+    std::unique_ptr<Shader> makeShader(ShaderStage stage, const char* glsl, const char* block) {
+        ShaderCode code;
+        code.stage = stage;
+        code.glsl = glsl;
+        code.constantBlockName = block;
+        code.constantBlockSize = 16;
+        std::unique_ptr<Shader> shader;
+        const Result result = stage == ShaderStage::Vertex ? device->createVertexShader(code, shader)
+                                                           : device->createPixelShader(code, shader);
+        EXPECT_EQ(result, Result::Ok);
+        return shader;
+    }
+
+    void drawClipQuad(Color colour) {
+        const LitVertex a{-1, 1, 0.5f, 0, 0, 0, colour, 0, 0}, b{1, 1, 0.5f, 0, 0, 0, colour, 0, 0},
+            c{1, -1, 0.5f, 0, 0, 0, colour, 0, 0}, d{-1, -1, 0.5f, 0, 0, 0, colour, 0, 0};
+        drawQuad({a, b, c, d});
+    }
+
+    GLStatistics stats() { return glStatistics(*device).value(); }
+};
+
+TEST_F(GLProgramTest, CompiledVertexProgramFeedsFixedPixelStages) {
+    auto vertex = makeShader(ShaderStage::Vertex, vertexProgram, "VertexConstants");
+    // The fixed stage samples a 2x2 texture at the program's coordinate (0.25, 0.75): bottom left.
+    auto texture = solidTexture({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 2, 2);
+    device->setTexture(0, texture.get());
+    device->setTextureStageState(0, TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::Modulate));
+    device->setTextureStageState(0, TextureStageState::ColorArg1, textureArg::Texture);
+    device->setTextureStageState(0, TextureStageState::ColorArg2, textureArg::Diffuse);
+    ASSERT_EQ(device->setVertexShader(vertex.get()), Result::Ok);
+    const float offset[4] = {0, 0, 0, 0};
+    ASSERT_EQ(device->setShaderConstants(vertex.get(), 0, offset, sizeof offset), Result::Ok);
+    drawClipQuad(0xFF808080);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 128, 255}), 1);
+}
+
+TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTest) {
+    auto pixelShader = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
+    ASSERT_EQ(device->setPixelShader(pixelShader.get()), Result::Ok);
+    const float tint[4] = {1, 0.5f, 0.25f, 1};
+    ASSERT_EQ(device->setShaderConstants(pixelShader.get(), 0, tint, sizeof tint), Result::Ok);
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 128, 64, 255}), 1);
+
+    // The alpha test applies to a compiled program's output too.
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    device->setRenderState(RS::AlphaTestEnable, 1);
+    device->setRenderState(RS::AlphaRef, 200);
+    device->setRenderState(RS::AlphaFunc, static_cast<uint32_t>(Cmp::GreaterEqual));
+    drawScreenQuad(0, 0, 32, 64, 0, 0x80FFFFFF);
+    drawScreenQuad(32, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{255, 128, 64, 255}), 1);
+
+    EXPECT_EQ(device->setShaderConstants(pixelShader.get(), 8, tint, sizeof tint), Result::InvalidCall);
+}
+
+TEST_F(GLProgramTest, BadProgramTextIsRefused) {
+    ShaderCode code;
+    code.stage = ShaderStage::Pixel;
+    code.glsl = "#version 330 core\nvoid main() { this is not glsl }\n";
+    std::unique_ptr<Shader> shader;
+    EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
+    EXPECT_FALSE(shader);
+    code.stage = ShaderStage::Vertex;
+    EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
+}
+
+TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey) {
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    const GLStatistics first = stats();
+    // The same draw again: no state call, no new program.
+    device->setRenderState(RS::CullMode, static_cast<uint32_t>(CullMode::None));
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    const GLStatistics second = stats();
+    EXPECT_EQ(second.stateCalls, first.stateCalls);
+    EXPECT_EQ(second.programsCompiled, first.programsCompiled);
+    EXPECT_EQ(second.draws, first.draws + 1);
+
+    // A new fixed-function key compiles its halves once; going back compiles nothing.
+    device->setRenderState(RS::FogEnable, 1);
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    const GLStatistics fogged = stats();
+    EXPECT_GT(fogged.programsCompiled, second.programsCompiled);
+    device->setRenderState(RS::FogEnable, 0);
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    device->setRenderState(RS::FogEnable, 1);
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_EQ(stats().programsCompiled, fogged.programsCompiled);
+    EXPECT_EQ(stats().programsLinked, fogged.programsLinked);
+}
+
+}  // namespace
+}  // namespace QEL::gpu::test
