@@ -44,3 +44,13 @@ qel_model(cannon cannon.qel3d idle)
 qel_model_maps(ninja)
 qel_model_maps(zombie)
 qel_model_maps(cannon)
+
+# Sound effects and the ambient loops of the levels' sound emitters.
+foreach(sound choice1 choice2 ninja_steps ninja_jump ninja_fall ninja_suffer ninja_kill1 ninja_kill2
+              fire flames explosion amb_water amb_fire amb_wind amb_machine)
+  qel_sound(${sound}.wav ${sound})
+endforeach()
+
+# Music.
+qel_music(menu.mp3 menu)
+qel_music(final.mp3 final)
