@@ -113,7 +113,13 @@ bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
     if (code >= 16 && code < 16 + maxTextureStages) target = &textureMatrices[code - 16];
     if (!target) return false;
     *target = matrix;
-    touch(UniformGroup::Transforms);
+    if (type == TransformType::Projection) {
+        touch(UniformGroup::Projection);
+    } else if (code >= 16 && code < 16 + maxTextureStages) {
+        touch(UniformGroup::TextureMatrices);
+    } else {
+        touch(UniformGroup::World);
+    }
     // Lights live in camera space, so they move with the view.
     if (type == TransformType::View) touch(UniformGroup::Lights);
     return true;

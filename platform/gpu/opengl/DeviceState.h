@@ -22,7 +22,7 @@ inline constexpr uint32_t stageStateCount = 29;
 inline constexpr uint32_t samplerStateCount = 11;
 
 // Uniform groups; each carries a version so a program uploads a group only when it changed.
-enum class UniformGroup { Transforms, Lights, Material, Fog, Pixel, Points, Count };
+enum class UniformGroup { World, Projection, TextureMatrices, Viewport, Lights, Material, Fog, Pixel, Points, Count };
 
 class DeviceState {
 public:

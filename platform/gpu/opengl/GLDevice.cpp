@@ -167,7 +167,7 @@ void GLDevice::useTarget(GLSurface* surface) {
     targetHasDepth = surface->hasDepth();
     shared->cache.bindFramebuffer(framebuffer);
     viewport = wholeSurface(*surface);
-    state.touch(UniformGroup::Transforms);
+    state.touch(UniformGroup::Viewport);
 }
 
 Result GLDevice::present() {
@@ -297,7 +297,7 @@ Result GLDevice::setViewport(const Viewport& requested) {
                         requested.maxZ <= 1 && requested.minZ <= requested.maxZ;
     if (!inside) return Result::InvalidCall;
     viewport = requested;
-    state.touch(UniformGroup::Transforms);
+    state.touch(UniformGroup::Viewport);
     return Result::Ok;
 }
 
@@ -308,11 +308,15 @@ Result GLDevice::setScissorRect(const Rect& rect) {
 }
 
 Result GLDevice::setRenderState(RenderState renderState, uint32_t value) {
+    const bool known = static_cast<uint32_t>(renderState) < renderStateCount;
+    if (known && state.renderState(renderState) != value) programChoiceChanged = true;
     return state.setRenderState(renderState, value) ? Result::Ok : Result::InvalidCall;
 }
 
 Result GLDevice::setTextureStageState(uint32_t stage, TextureStageState stageState, uint32_t value) {
-    return state.setStageState(stage, stageState, value) ? Result::Ok : Result::InvalidCall;
+    if (!state.setStageState(stage, stageState, value)) return Result::InvalidCall;
+    programChoiceChanged = true;
+    return Result::Ok;
 }
 
 Result GLDevice::setSamplerState(uint32_t sampler, SamplerState samplerState, uint32_t value) {
@@ -325,11 +329,14 @@ Result GLDevice::setTransform(TransformType type, const Matrix& matrix) {
 
 Result GLDevice::setLight(uint32_t index, const Light& light) {
     state.setLight(index, light);
+    programChoiceChanged = true;
     return Result::Ok;
 }
 
 Result GLDevice::lightEnable(uint32_t index, bool enable) {
-    return state.enableLight(index, enable) ? Result::Ok : Result::InvalidCall;
+    if (!state.enableLight(index, enable)) return Result::InvalidCall;
+    programChoiceChanged = true;
+    return Result::Ok;
 }
 
 Result GLDevice::setMaterial(const Material& material) {
@@ -340,6 +347,8 @@ Result GLDevice::setMaterial(const Material& material) {
 Result GLDevice::setTexture(uint32_t stage, BaseTexture* texture) {
     const auto* bindable = texture ? dynamic_cast<const GLBindable*>(texture) : nullptr;
     if (stage >= maxTextureStages || (texture && !bindable)) return Result::InvalidCall;
+    const BaseTexture* previous = textures[stage].texture;
+    if (!previous || !texture || previous->kind() != texture->kind()) programChoiceChanged = true;
     textures[stage] = StageTexture{texture, bindable};
     return Result::Ok;
 }
@@ -378,7 +387,7 @@ Result GLDevice::createVertexDeclaration(std::span<const VertexElement> elements
 Result GLDevice::setVertexDeclaration(VertexDeclaration* vertexDeclaration) {
     auto* own = ownObject<GLVertexDeclaration>(vertexDeclaration);
     if (vertexDeclaration && !own) return Result::InvalidCall;
-    if (own != declaration) inputsChanged = true;
+    if (own != declaration) inputsChanged = programChoiceChanged = true;
     declaration = own;
     return Result::Ok;
 }
@@ -471,6 +480,7 @@ Result GLDevice::createPixelShader(const ShaderCode& code, std::unique_ptr<Shade
 Result GLDevice::setVertexShader(Shader* shader) {
     auto* own = ownObject<GLCompiledShader>(shader);
     if (shader && (!own || own->code().stage != ShaderStage::Vertex)) return Result::InvalidCall;
+    if (own != vertexShader) programChoiceChanged = true;
     vertexShader = own;
     return Result::Ok;
 }
@@ -478,6 +488,7 @@ Result GLDevice::setVertexShader(Shader* shader) {
 Result GLDevice::setPixelShader(Shader* shader) {
     auto* own = ownObject<GLCompiledShader>(shader);
     if (shader && (!own || own->code().stage != ShaderStage::Pixel)) return Result::InvalidCall;
+    if (own != pixelShader) programChoiceChanged = true;
     pixelShader = own;
     return Result::Ok;
 }
@@ -488,6 +499,7 @@ Result GLDevice::setShaderConstants(Shader* shader, uint32_t offset, const void*
 }
 
 void GLDevice::released(const void* object) {
+    programChoiceChanged = true;
     for (StageTexture& stage : textures)
         if (stage.texture == object) stage = StageTexture{};
     for (Stream& stream : streams)
@@ -506,7 +518,10 @@ void GLDevice::released(const void* object) {
     if (target == object && backBuffer && shared->activate()) useTarget(backBuffer.get());
 }
 
-void GLDevice::shaderDeleted(GLuint shaderObject) { programs->forget(shaderObject); }
+void GLDevice::shaderDeleted(GLuint shaderObject) {
+    currentProgram = nullptr;
+    programs->forget(shaderObject);
+}
 
 GLStatistics GLDevice::statistics() const {
     return GLStatistics{shared->cache.callCount(), programs->compiledCount(), programs->linkedCount(), draws};

@@ -104,6 +104,7 @@ private:
     void applyVertexInputs();
     void applyTextures();
     void applySamplers();
+    LinkedProgram* chooseProgram(PrimitiveType type);
     bool applyProgram(PrimitiveType type);
     void uploadUniforms(LinkedProgram& program);
 
@@ -131,6 +132,10 @@ private:
     std::array<std::array<uint32_t, samplerStateCount>, maxTextureStages> samplersSent{};
     bool samplersKnown = false;
     bool inputsChanged = true;
+    // The program of the last draw, kept while nothing that chooses programs changes.
+    LinkedProgram* currentProgram = nullptr;
+    PrimitiveType currentPrimitive = PrimitiveType::TriangleList;
+    bool programChoiceChanged = true;
     uint32_t enabledAttributes = 0;
     bool inScene = false;
     uint64_t draws = 0;

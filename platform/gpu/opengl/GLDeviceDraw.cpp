@@ -65,16 +65,26 @@ void uniformColor(GLint location, const ColorValue& c) {
     if (location >= 0) glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
-void uploadTransforms(const FixedUniforms& u, const DeviceState& state, const Viewport& viewport) {
+// Matrices are sent as stored: a row-major matrix read column-major is its transpose, so
+// `M * v` in GLSL is the row vector v times M.
+void uploadWorld(const FixedUniforms& u, const DeviceState& state) {
     const Matrix worldView = multiply(state.transform(TransformType::World), state.transform(TransformType::View));
     if (u.worldView >= 0) glUniformMatrix4fv(u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    if (u.projection >= 0) glUniformMatrix4fv(u.projection, 1, GL_FALSE, &state.transform(TransformType::Projection).m[0][0]);
     if (u.normalMatrix >= 0) glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix(worldView).data());
-    if (u.textureMatrix >= 0) {
-        std::array<Matrix, maxTextureStages> matrices;
-        for (uint32_t stage = 0; stage < maxTextureStages; ++stage) matrices[stage] = state.transform(textureTransform(stage));
-        glUniformMatrix4fv(u.textureMatrix, maxTextureStages, GL_FALSE, &matrices[0].m[0][0]);
-    }
+}
+
+void uploadProjection(const FixedUniforms& u, const DeviceState& state) {
+    if (u.projection >= 0) glUniformMatrix4fv(u.projection, 1, GL_FALSE, &state.transform(TransformType::Projection).m[0][0]);
+}
+
+void uploadTextureMatrices(const FixedUniforms& u, const DeviceState& state) {
+    if (u.textureMatrix < 0) return;
+    std::array<Matrix, maxTextureStages> matrices;
+    for (uint32_t stage = 0; stage < maxTextureStages; ++stage) matrices[stage] = state.transform(textureTransform(stage));
+    glUniformMatrix4fv(u.textureMatrix, maxTextureStages, GL_FALSE, &matrices[0].m[0][0]);
+}
+
+void uploadViewport(const FixedUniforms& u, const Viewport& viewport) {
     if (u.viewport >= 0)
         glUniform4f(u.viewport, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
                     static_cast<float>(viewport.width), static_cast<float>(viewport.height));
@@ -288,7 +298,8 @@ void GLDevice::applySamplers() {
     samplersKnown = true;
 }
 
-bool GLDevice::applyProgram(PrimitiveType type) {
+LinkedProgram* GLDevice::chooseProgram(PrimitiveType type) {
+    if (!programChoiceChanged && currentProgram && type == currentPrimitive) return currentProgram;
     DrawContext draw{state, *declaration, {}, vertexShader, pixelShader, type};
     for (uint32_t stage = 0; stage < maxTextureStages; ++stage) draw.textureKinds[stage] = kindOf(textures[stage].texture);
     std::optional<PixelKey> pixelKey;
@@ -296,7 +307,14 @@ bool GLDevice::applyProgram(PrimitiveType type) {
     const GLuint pixel = pixelShader ? pixelShader->shaderObject() : programs->fixedPixel(*pixelKey);
     const GLuint vertex = vertexShader ? vertexShader->shaderObject()
                                        : programs->fixedVertex(buildVertexKey(draw, pixelKey ? &*pixelKey : nullptr));
-    LinkedProgram* program = programs->link(vertex, pixel, vertexShader, pixelShader);
+    currentProgram = programs->link(vertex, pixel, vertexShader, pixelShader);
+    currentPrimitive = type;
+    programChoiceChanged = false;
+    return currentProgram;
+}
+
+bool GLDevice::applyProgram(PrimitiveType type) {
+    LinkedProgram* program = chooseProgram(type);
     if (!program) return false;
     shared->cache.useProgram(program->program);
     uploadUniforms(*program);
@@ -316,7 +334,10 @@ void GLDevice::uploadUniforms(LinkedProgram& program) {
         program.sent[index] = state.version(group);
         return result;
     };
-    if (stale(UniformGroup::Transforms)) uploadTransforms(u, state, viewport);
+    if (stale(UniformGroup::World)) uploadWorld(u, state);
+    if (stale(UniformGroup::Projection)) uploadProjection(u, state);
+    if (stale(UniformGroup::TextureMatrices)) uploadTextureMatrices(u, state);
+    if (stale(UniformGroup::Viewport)) uploadViewport(u, viewport);
     if (stale(UniformGroup::Lights)) uploadLights(u, state);
     if (stale(UniformGroup::Material)) uploadMaterial(u, state.material());
     if (stale(UniformGroup::Fog)) uploadFog(u, state);
