@@ -45,6 +45,11 @@ qel_model_maps(ninja)
 qel_model_maps(zombie)
 qel_model_maps(cannon)
 
+# Levels.
+foreach(act RANGE 1 1)
+  qel_level(level_act${act}.qel3d level_act${act})
+endforeach()
+
 # Sound effects and the ambient loops of the levels' sound emitters.
 foreach(sound choice1 choice2 ninja_steps ninja_jump ninja_fall ninja_suffer ninja_kill1 ninja_kill2
               fire flames explosion amb_water amb_fire amb_wind amb_machine)
