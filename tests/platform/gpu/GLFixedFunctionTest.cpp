@@ -3,6 +3,7 @@
 #include "tests/platform/gpu/GLTestDevice.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace QEL::gpu::test {
@@ -95,6 +96,83 @@ TEST_F(GLFixedFunctionTest, DirectionalLightWithVertexColourAndAmbient) {
                      (Rgba{channel(ambient + 0.5f * 128 / 255.f), channel(ambient + 0.5f * 64 / 255.f),
                            channel(0.25f + ambient + 0.5f * 32 / 255.f), 255}),
                      1);
+}
+
+TEST_F(GLFixedFunctionTest, SpecularAndSpotLights) {
+    setOrthographic();
+    device->setRenderState(RS::Lighting, 1);
+    device->setRenderState(RS::SpecularEnable, 1);
+    device->setRenderState(RS::LocalViewer, 0);
+    Material material;
+    material.diffuse = {1, 1, 1, 1};
+    material.specular = {1, 1, 1, 1};
+    material.power = 4;
+    device->setMaterial(material);
+    device->setRenderState(RS::DiffuseMaterialSource, static_cast<uint32_t>(MaterialColorSource::Material));
+    device->setRenderState(RS::SpecularMaterialSource, static_cast<uint32_t>(MaterialColorSource::Material));
+    const float angle = 1.0471976f;  // 60 degrees off the normal
+    Light directional;
+    directional.type = LightType::Directional;
+    directional.specular = {1, 1, 1, 1};
+    directional.direction = {std::sin(angle), 0, std::cos(angle)};
+    // The half vector between the light and the viewer (0, 0, -1) is 30 degrees off the normal.
+    const float highlight = std::pow(std::cos(angle / 2), 4.0f);
+
+    // A spot on the quad's axis 10 away; the corners are 0.6 * sqrt(2) off the axis.
+    Light spot;
+    spot.type = LightType::Spot;
+    spot.diffuse = {1, 1, 1, 1};
+    spot.position = {0, 0, -5};
+    spot.direction = {0, 0, 1};
+    spot.range = 100;
+    spot.attenuation0 = 1;
+    spot.falloff = 1;
+    const float cornerAngle = std::atan(0.6f * std::sqrt(2.0f) / 10);
+    const float normalDot = std::cos(cornerAngle);
+    struct Case {
+        const char* name;
+        Light light;
+        float theta, phi;
+        float expected;
+    };
+    const Case cases[] = {
+        {"specular", directional, 0, 0, highlight},
+        {"inside the inner cone", spot, 4 * cornerAngle, 6 * cornerAngle, normalDot},
+        {"outside the outer cone", spot, cornerAngle, 1.5f * cornerAngle, 0},
+    };
+    for (const Case& c : cases) {
+        Light light = c.light;
+        light.theta = c.theta;
+        light.phi = c.phi;
+        device->setLight(0, light);
+        device->lightEnable(0, true);
+        device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+        drawFacingQuad(0.6f, 5);
+        SCOPED_TRACE(c.name);
+        const int level = channel(c.expected);
+        EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{level, level, level, 255}), 1);
+    }
+}
+
+TEST_F(GLFixedFunctionTest, PointSizeAndSpriteCoordinates) {
+    auto texture = solidTexture({0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF}, 2, 2);
+    device->setTexture(0, texture.get());
+    device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
+    device->setRenderState(RS::PointSize, floatBits(16));
+    device->setRenderState(RS::PointSpriteEnable, 1);
+    const ScreenVertex point{32, 32, 0, 1, 0xFFFFFFFF, 0, 0, 0};
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffer->lock(0, sizeof point, data, lock::Discard), Result::Ok);
+    std::memcpy(data, &point, sizeof point);
+    vertexBuffer->unlock();
+    device->setVertexDeclaration(screenDeclaration.get());
+    device->setStreamSource(0, vertexBuffer.get(), 0, sizeof(ScreenVertex));
+    ASSERT_EQ(device->drawPrimitive(PrimitiveType::PointList, 0, 1), Result::Ok);
+    // A 16-pixel sprite centred on (32, 32): texture row 0 at its top.
+    EXPECT_RGBA_NEAR(pixel(32, 27), (Rgba{255, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(32, 37), (Rgba{0, 0, 255, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(32, 45), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(45, 32), (Rgba{0, 0, 0, 255}), 0);
 }
 
 TEST_F(GLFixedFunctionTest, FogModesAtAKnownDistance) {
