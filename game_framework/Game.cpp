@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "graphics/World.h"
 #include "platform/os/Os.h"
 
 namespace QEL {
@@ -146,8 +147,9 @@ void Game::carryOutRemovals() {
 }
 
 void Game::renderWorld() {
-    // The World draws the frame here, after every entity has moved: the call to its
-    // renderFrame arrives with graphics/World.h. Until then there is no World to draw.
+    // The World draws the frame here, after every entity has moved. A Game without a
+    // World (tests of the loop alone) has nothing to draw.
+    if (world != nullptr) world->renderFrame();
 }
 
 }  // namespace QEL

@@ -41,7 +41,7 @@ public:
     // Writes the first `length` bytes (all by default) to a file and returns its path.
     std::string write(const std::string& name, size_t length = SIZE_MAX) const
     {
-        std::string path = testing::TempDir() + name;
+        std::string path = testing::TempDir() + "qel_scenes_" + name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(std::min(length, bytes.size())));

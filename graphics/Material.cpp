@@ -1,0 +1,269 @@
+#include "graphics/Material.h"
+
+#include "graphics/LightingResources.h"
+#include "graphics/MaterialColors.h"
+#include "graphics/RenderStateSet.h"
+#include "graphics/ShaderConstant.h"
+#include "graphics/ShaderOptions.h"
+#include "graphics/TextureObject.h"
+#include "graphics/Texture2D.h"
+#include "graphics/TextureStageSet.h"
+#include "graphics/World.h"
+
+namespace QEL {
+
+namespace {
+
+const VertexElement Position{UsagePosition, 0, Float3};
+const VertexElement Normal{UsageNormal, 0, Float3};
+const VertexElement TexCoord{UsageTexCoord, 0, Float2};
+const VertexElement Tangent{UsageTangent, 0, Float4};
+const VertexElement Colour{UsageColour, 0, PackedColour};
+
+Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<VertexElement> layout)
+{
+    slot = std::make_unique<Technique>();
+    slot->addSubPass();
+    for (const VertexElement& element : layout)
+        slot->streamMap->addElement(element);
+    slot->streamMap->build();
+    return *slot;
+}
+
+bool present(const TextureObject* texture) { return texture != nullptr && texture->texture != nullptr; }
+
+// A fixed-function stage reading `texture` with texture coordinates 0, wrapped, trilinear.
+TextureStage textureStage(Texture* texture)
+{
+    TextureStage stage;
+    stage.setTexture(texture);
+    stage.setAddressModes(AddressWrap, AddressWrap, AddressWrap);
+    stage.setFilter(FilterTrilinear, 0);
+    stage.setTexCoordIndex(0);
+    return stage;
+}
+
+void compilePrograms(SubPass& pass, const std::string& source, const char* vertexEntry, const char* pixelEntry,
+                     int pixelProfile, const ShaderOptions& options)
+{
+    pass.useVertexProgram();
+    pass.usePixelProgram();
+    pass.getVertexProgram()->compileWithOptions(source, ProfileVS11, vertexEntry, options);
+    pass.getPixelProgram()->compileWithOptions(source, pixelProfile, pixelEntry, options);
+}
+
+ShaderConstant& vertexConstant(SubPass& pass, const char* name)
+{
+    ShaderConstant* constant = pass.getVertexProgram()->getConstant(name);
+    pass.addVertexConstant(constant);
+    return *constant;
+}
+
+ShaderConstant& pixelConstant(SubPass& pass, const char* name)
+{
+    ShaderConstant* constant = pass.getPixelProgram()->getConstant(name);
+    pass.addPixelConstant(constant);
+    return *constant;
+}
+
+void addViewProjection(SubPass& pass, const char* name)
+{
+    vertexConstant(pass, name).source = ConstantSource::ViewProjectionMatrix;
+}
+
+void addSampler(SubPass& pass, const char* name, Texture* texture, int32_t address = AddressWrap)
+{
+    pixelConstant(pass, name).value.setSampler(texture, address, address, address, FilterTrilinear, 0);
+}
+
+void addSampler(SubPass& pass, const char* name, const TextureObject* texture)
+{
+    addSampler(pass, name, texture->texture);
+}
+
+}  // namespace
+
+Material::Material(World& world, const PropertySet& properties) : device(world.device)
+{
+    readProperties(properties);
+    if (world.settings.pixelLighting)
+        buildPixelLit(world);
+    else if (additive)
+        buildAdditiveVertexLit(world);
+    else
+        buildOpaqueVertexLit(world);
+}
+
+Material::~Material() = default;
+
+void Material::readProperties(const PropertySet& properties)
+{
+    diffuseMapName = getString(properties, "diffusemap");
+    normalMapName = getString(properties, "normalmap");
+    specularMapName = getString(properties, "specularmap");
+    emissiveMapName = getString(properties, "emissivemap");
+    diffuseColour = toVector4(getColour(properties, "diffusecolor"), 1);
+    shininess = getFloat(properties, "shininess");
+    alphaTested = getBool(properties, "alphatested");
+    additive = getBool(properties, "additive");
+    doubleSided = getBool(properties, "doublesided");
+    wireframe = getBool(properties, "wireframe");
+}
+
+void Material::setGeometryStates(Pass& pass) const
+{
+    RenderStateSet& states = *pass.getRenderStates();
+    states.setState(RenderState::FillMode, wireframe ? Fill::Wireframe : Fill::Solid);
+    states.setState(RenderState::CullMode, doubleSided ? Cull::None : Cull::Clockwise);
+    pass.useRenderStates();
+}
+
+void Material::setAlphaTestState(Pass& pass) const
+{
+    pass.getRenderStates()->setState(RenderState::AlphaTest, alphaTested ? 1 : 0);
+    pass.useRenderStates();
+}
+
+void Material::buildOpaqueVertexLit(World& world)
+{
+    Technique& technique = newTechnique(opaqueTechnique, {Position, Normal, TexCoord});
+    SubPass& pass = technique.subPasses.back();
+    MaterialColors& colours = *technique.getMaterialColors();
+    colours.diffuse = diffuseColour;
+    colours.specular = {1, 1, 1, 0};
+    colours.power = 10;
+    technique.useMaterialColors();
+    setGeometryStates(technique);
+
+    RenderStateSet& states = *pass.getRenderStates();
+    states.setState(RenderState::Lighting, 1);
+    states.setState(RenderState::SpecularEnable, 0);
+    states.setState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
+    states.setState(RenderState::SpecularMaterialSource, MaterialSource::Material);
+    setAlphaTestState(pass);
+
+    TextureStageSet& stages = *pass.getTextureStages();
+    bool diffuseMapped = !diffuseMapName.empty();
+    if (diffuseMapped) {
+        TextureStage stage = textureStage(world.getTexture(diffuseMapName)->texture);
+        stage.setColorOp(StageOp::Modulate2x, StageArg::Texture, StageArg::Diffuse);
+        stage.setAlphaOp(StageOp::SelectArg1, StageArg::Texture, StageArg::Texture);
+        stages.addStage(stage);
+        // Only a textured surface takes the lights assigned to it.
+        pass.lit = true;
+    }
+    if (!emissiveMapName.empty()) {
+        TextureStage stage = textureStage(world.getTexture(emissiveMapName)->texture);
+        if (diffuseMapped)
+            stage.setColorOp(StageOp::Add, StageArg::Texture, StageArg::Current);
+        else
+            stage.setColorOp(StageOp::SelectArg1, StageArg::Texture, StageArg::Texture);
+        stage.setAlphaOp(StageOp::Disable, StageArg::Texture, StageArg::Texture);
+        stages.addStage(stage);
+    }
+    pass.useTextureStages();
+}
+
+void Material::buildAdditiveVertexLit(World& world)
+{
+    Technique& technique = newTechnique(additiveTechnique, {Position, TexCoord});
+    SubPass& pass = technique.subPasses.back();
+    setAlphaTestState(pass);
+    setGeometryStates(technique);
+    if (!diffuseMapName.empty()) {
+        TextureStage stage = textureStage(world.getTexture(diffuseMapName)->texture);
+        stage.setColorOp(StageOp::SelectArg1, StageArg::Texture, StageArg::Diffuse);
+        stage.setAlphaOp(StageOp::SelectArg1, StageArg::Texture, StageArg::Texture);
+        pass.getTextureStages()->addStage(stage);
+    }
+    pass.useTextureStages();
+}
+
+void Material::buildPixelLit(World& world)
+{
+    world.lightingResources();
+    diffuseTexture = world.getTexture(diffuseMapName);
+    normalTexture = world.getTexture(normalMapName);
+    specularTexture = world.getTexture(specularMapName);
+    emissiveTexture = world.getTexture(emissiveMapName);
+    if (!additive) {
+        buildDepth(world);
+        buildLighting(world);
+    }
+    buildEmissive(world);
+    buildFog(world);
+}
+
+void Material::buildDepth(World& world)
+{
+    Technique& technique = newTechnique(depthTechnique, {Position, TexCoord});
+    SubPass& pass = technique.subPasses.back();
+    ShaderOptions options;
+    options.setBool("optTexture", alphaTested);
+    compilePrograms(pass, world.lightingResources().zfillSource, "vs_main", "ps_main", ProfilePS11, options);
+    addViewProjection(pass, "matProjViewMatrix");
+    setAlphaTestState(pass);
+    if (alphaTested)
+        addSampler(pass, "diffuseTexture", diffuseTexture);
+    setGeometryStates(pass);
+}
+
+void Material::buildLighting(World& world)
+{
+    Technique& technique = newTechnique(lightingTechnique, {Position, TexCoord, Normal, Tangent});
+    SubPass& pass = technique.subPasses.back();
+    bool specular = present(specularTexture) && world.settings.specular;
+    ShaderOptions options;
+    options.setBool("optSpecular", specular);
+    options.setBool("optBumpMap", present(normalTexture));
+    options.setBool("optSpecMap", present(specularTexture));
+    compilePrograms(pass, world.lightingResources().perPixelSource, "vs_main", "ps_main", ProfilePS20, options);
+
+    addViewProjection(pass, "matViewProj");
+    addSampler(pass, "diffuseMap", diffuseTexture);
+    pixelConstant(pass, "diffuseColor").value.setFloat4(diffuseColour);
+    if (present(normalTexture))
+        addSampler(pass, "normalMap", normalTexture);
+    if (specular) {
+        addSampler(pass, "specularMap", specularTexture);
+        vertexConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+        pixelConstant(pass, "shininess").value.setFloat(shininess * 100);
+    }
+    addSampler(pass, "attenuationMap", world.lightingResources().attenuationVolume.get(), AddressMirrorOnce);
+    setAlphaTestState(pass);
+    setGeometryStates(pass);
+}
+
+void Material::buildEmissive(World& world)
+{
+    Technique& technique = newTechnique(emissiveTechnique, {Position, TexCoord});
+    SubPass& pass = technique.subPasses.back();
+    ShaderOptions options;
+    options.setBool("optTextured", !emissiveMapName.empty());
+    compilePrograms(pass, world.glowSource(), "vs_emissive", "ps_emissive", ProfilePS20, options);
+    if (!emissiveMapName.empty())
+        addSampler(pass, "emissiveMap", emissiveTexture);
+    addSampler(pass, "diffuseMap", diffuseTexture);
+    addViewProjection(pass, "matViewProjMatrix");
+    setGeometryStates(pass);
+    setAlphaTestState(pass);
+}
+
+void Material::buildFog(World& world)
+{
+    Technique& technique = newTechnique(fogTechnique, {Position, TexCoord, Colour});
+    SubPass& pass = technique.subPasses.back();
+    ShaderOptions options;
+    options.setBool("optAdditive", additive);
+    compilePrograms(pass, world.lightingResources().fogSource, "vs_main", "ps_main", ProfilePS20, options);
+    addViewProjection(pass, "matViewProjMatrix");
+    pixelConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+    pixelConstant(pass, "density").value.setFloat(world.fogDensity);
+    if (additive)
+        addSampler(pass, "diffuseMap", diffuseTexture);
+    else
+        pixelConstant(pass, "fogColor").value.setFloat4(world.clearColour);
+    setGeometryStates(pass);
+}
+
+}  // namespace QEL

@@ -1,0 +1,242 @@
+// The draw passes of a World frame, one set per lighting mode.
+#include "collision/Camera.h"
+#include "graphics/GlowEffect.h"
+#include "graphics/Material.h"
+#include "graphics/OverlayLayer.h"
+#include "graphics/ParticleRenderer.h"
+#include "graphics/PassStates.h"
+#include "graphics/RenderDevice.h"
+#include "graphics/RenderQueue.h"
+#include "graphics/ShaderConstant.h"
+#include "graphics/World.h"
+
+namespace QEL {
+
+namespace {
+
+// Fixed-function attenuation that falls to about 0.2 at the light's radius.
+float vertexLightAttenuation(float radius)
+{
+    return (0.995f / (radius * radius * 0.00390625f)) * 0.015625f;
+}
+
+// The world-matrix constant of a technique's vertex program.
+ShaderConstant* worldMatrixConstant(Technique& technique)
+{
+    ShaderConstant* constant = technique.subPasses.front().getVertexProgram()->getConstant("matWorldMatrix");
+    constant->source = ConstantSource::WorldMatrix;
+    return constant;
+}
+
+Technique* emissiveOfLit(const Material& material)
+{
+    bool glows = !material.emissiveMapName.empty() && material.lightingTechnique;
+    return glows ? material.emissiveTechnique.get() : nullptr;
+}
+
+Technique* fogOfLit(const Material& material)
+{
+    return material.lightingTechnique ? material.fogTechnique.get() : nullptr;
+}
+
+Technique* fogOfUnlit(const Material& material)
+{
+    return material.lightingTechnique ? nullptr : material.fogTechnique.get();
+}
+
+}  // namespace
+
+void World::renderVertexLit()
+{
+    device->clear({1, 1, 0, clearColour});
+    device->beginScene();
+    camera->applyView();
+    camera->applyProjection();
+
+    uint32_t fog = fogDensity != 0 ? 1 : 0;
+    mainQueue->getRenderStates()->setColourState(RenderState::FogColour, clearColour);
+    mainQueue->getRenderStates()->setFloatState(RenderState::FogDensity, fogDensity);
+    setPassStates(*mainQueue, {{RenderState::FogEnable, fog},
+                               {RenderState::FogVertexMode, Fog::Exp2},
+                               {RenderState::CullMode, Cull::Clockwise},
+                               {RenderState::DepthTest, 1},
+                               {RenderState::DepthFunction, Compare::LessEqual},
+                               {RenderState::AlphaBlend, 0},
+                               {RenderState::DepthWrite, 1},
+                               {RenderState::AlphaReference, 128},
+                               {RenderState::AlphaFunction, Compare::Greater}});
+    additiveQueue->getRenderStates()->setColourState(RenderState::FogColour, {0, 0, 0, 0});
+    additiveQueue->getRenderStates()->setFloatState(RenderState::FogDensity, fogDensity);
+    setPassStates(*additiveQueue, {{RenderState::FogEnable, fog},
+                                   {RenderState::FogVertexMode, Fog::Exp2},
+                                   {RenderState::AlphaBlend, 1},
+                                   {RenderState::DestinationBlend, Blend::One},
+                                   {RenderState::SourceBlend, Blend::One},
+                                   {RenderState::DepthWrite, 0}});
+    setPassStates(*particles, {{RenderState::DepthWrite, 0},
+                               {RenderState::FogEnable, 0},
+                               {RenderState::AlphaBlend, 1},
+                               {RenderState::Lighting, 0}});
+
+    for (WorldObject* object : objects) {
+        if (!object->visible)
+            continue;
+        addVertexLights(*object);
+        if (Technique* opaque = object->material->opaqueTechnique.get())
+            mainQueue->add(*object, opaque);
+        if (Technique* additive = object->material->additiveTechnique.get())
+            additiveQueue->add(*object, additive);
+    }
+    mainQueue->flush();
+    additiveQueue->flush();
+
+    device->setWorldMatrix(Matrix4::identity(), 0);
+    particles->draw(*camera, streamMap);
+    overlay->draw(streamMap);
+    device->endScene();
+    device->present();
+    mainQueue->clear();
+    additiveQueue->clear();
+}
+
+void World::addVertexLights(WorldObject& object)
+{
+    for (const WorldLight* assigned : object.assignedLights) {
+        Light light;
+        light.type = LightPoint;
+        light.colour = assigned->colour;
+        light.position = assigned->position;
+        light.direction = {0, 0, 0};
+        light.range = assigned->radius;
+        light.attenuation0 = 1;
+        light.attenuation1 = 0;
+        light.attenuation2 = vertexLightAttenuation(assigned->radius);
+        object.lights.push_back(light);
+    }
+}
+
+void World::renderPixelLit()
+{
+    device->clear({1, 1, 0, clearColour});
+    device->beginScene();
+    camera->applyView();
+    camera->applyProjection();
+
+    drawDepthPass();
+    // The light passes add up where the depth pass left the nearest surface.
+    setPassStates(*mainQueue, {{RenderState::DepthFunction, Compare::Equal},
+                               {RenderState::SourceBlend, Blend::One},
+                               {RenderState::DestinationBlend, Blend::One},
+                               {RenderState::DepthWrite, 0},
+                               {RenderState::AlphaBlend, 1}});
+    drawLightPasses();
+    drawEmissivePass();
+    setPassStates(*mainQueue, {{RenderState::AlphaTest, 0},
+                               {RenderState::SourceBlend, Blend::SourceAlpha},
+                               {RenderState::DestinationBlend, Blend::InverseSourceAlpha}});
+    drawLitFogPass();
+    setPassStates(*mainQueue, {{RenderState::DepthFunction, Compare::LessEqual},
+                               {RenderState::SourceBlend, Blend::One},
+                               {RenderState::DestinationBlend, Blend::One}});
+    drawAdditiveFogPass();
+
+    device->setWorldMatrix(Matrix4::identity(), 0);
+    setPassStates(*particles, {{RenderState::AlphaBlend, 1}, {RenderState::DepthFunction, Compare::LessEqual}});
+    particles->draw(*camera, streamMap);
+    setPassStates(*mainQueue, {{RenderState::DepthWrite, 1}, {RenderState::AlphaBlend, 0}});
+    if (settings.glow)
+        glow->render(*this);
+
+    device->unbindPixelShader();
+    device->unbindVertexShader();
+    device->setWorldMatrix(Matrix4::identity(), 0);
+    overlay->draw(streamMap);
+    device->endScene();
+    device->present();
+    depthQueue->clear();
+}
+
+// Kept in the queue until the frame ends: the glow pass flushes it again.
+void World::drawDepthPass()
+{
+    for (WorldObject* object : objects) {
+        Technique* depth = object->visible ? object->material->depthTechnique.get() : nullptr;
+        if (depth == nullptr)
+            continue;
+        object->vertexConstantOverrides.push_back(worldMatrixConstant(*depth));
+        depthQueue->add(*object, depth);
+    }
+    depthQueue->flush();
+    clearOverrides();
+}
+
+void World::drawLightPasses()
+{
+    for (WorldLight* light : lights) {
+        if (!light->visible)
+            continue;
+        for (WorldObject* object : light->litObjects) {
+            Technique* lighting = object->visible ? object->material->lightingTechnique.get() : nullptr;
+            if (lighting == nullptr)
+                continue;
+            SubPass& pass = lighting->subPasses.front();
+            GpuProgram& vertexProgram = *pass.getVertexProgram();
+            ShaderConstant* world = vertexProgram.getConstant("matWorld");
+            world->source = ConstantSource::WorldMatrix;
+            ShaderConstant* inverse = vertexProgram.getConstant("matWorldInverse");
+            inverse->source = ConstantSource::WorldInverseMatrix;
+            ShaderConstant* position = vertexProgram.getConstant("lightPosition");
+            position->value.setFloat3(light->position.x, light->position.y, light->position.z);
+            ShaderConstant* radius = vertexProgram.getConstant("radius");
+            radius->value.setFloat(light->radius);
+            ShaderConstant* colour = pass.getPixelProgram()->getConstant("lightColor");
+            colour->value.setFloat4(light->colour);
+            object->vertexConstantOverrides.insert(object->vertexConstantOverrides.end(),
+                                                   {world, inverse, position, radius});
+            object->pixelConstantOverrides.push_back(colour);
+            mainQueue->add(*object, lighting);
+        }
+        mainQueue->flush();
+        mainQueue->clear();
+        clearOverrides();
+    }
+}
+
+void World::drawEmissivePass()
+{
+    drawMainPass(emissiveOfLit);
+}
+
+void World::drawLitFogPass()
+{
+    drawMainPass(fogOfLit);
+}
+
+void World::drawAdditiveFogPass()
+{
+    drawMainPass(fogOfUnlit);
+}
+
+void World::drawMainPass(Technique* (*select)(const Material&))
+{
+    for (WorldObject* object : objects) {
+        Technique* technique = object->visible ? select(*object->material) : nullptr;
+        if (technique == nullptr)
+            continue;
+        object->vertexConstantOverrides.push_back(worldMatrixConstant(*technique));
+        mainQueue->add(*object, technique);
+    }
+    mainQueue->flush();
+    mainQueue->clear();
+    clearOverrides();
+}
+
+void World::clearOverrides()
+{
+    for (WorldObject* object : objects) {
+        object->vertexConstantOverrides.clear();
+        object->pixelConstantOverrides.clear();
+    }
+}
+
+}  // namespace QEL
