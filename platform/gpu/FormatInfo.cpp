@@ -35,8 +35,6 @@ bool isColorFormat(Format format) {
     return info.blockBytes > 0 && !info.depth;
 }
 
-bool isDepthFormat(Format format) { return formatInfo(format).depth; }
-
 uint32_t rowPitch(Format format, uint32_t width) {
     const FormatInfo info = formatInfo(format);
     return (info.compressed ? (width + 3) / 4 : width) * info.blockBytes;

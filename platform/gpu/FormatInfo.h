@@ -16,7 +16,6 @@ struct FormatInfo {
 
 FormatInfo formatInfo(Format format);
 bool isColorFormat(Format format);
-bool isDepthFormat(Format format);
 
 // Bytes from one row (of texels, or of blocks) to the next in a tightly packed level.
 uint32_t rowPitch(Format format, uint32_t width);

@@ -34,9 +34,8 @@ constexpr int attributeLocation(DeclUsage usage, uint32_t index) {
     }
 }
 
-// Varying locations between a vertex program's outputs and a pixel program's inputs.
-enum class Varying : uint8_t { Color0 = 0, Color1 = 1, TexCoord0 = 2 /* .. TexCoord7 = 9 */, Fog = 10 };
-
+// Varying locations between a vertex program's outputs and a pixel program's inputs:
+// COLOR0-1 at 0-1, TEXCOORD0-7 at 2-9, FOG at 10.
 constexpr int varyingLocationColor(uint32_t index) { return index < 2 ? static_cast<int>(index) : -1; }
 constexpr int varyingLocationTexCoord(uint32_t index) { return index < 8 ? 2 + static_cast<int>(index) : -1; }
 constexpr int varyingLocationFog() { return 10; }

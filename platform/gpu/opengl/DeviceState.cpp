@@ -25,8 +25,6 @@ const Default renderDefaults[] = {
     {RS::BlendOpAlpha, 1},
 };
 
-bool known(RenderState state) { return static_cast<uint32_t>(state) < renderStateCount; }
-
 }  // namespace
 
 DeviceState::DeviceState(bool depthBuffer) {
@@ -73,7 +71,7 @@ void DeviceState::touchForRenderState(RenderState state) {
 }
 
 bool DeviceState::setRenderState(RenderState state, uint32_t value) {
-    if (!known(state)) return false;
+    if (!validRenderState(state)) return false;
     uint32_t& stored = renderStates[static_cast<uint32_t>(state)];
     if (stored != value) {
         stored = value;
@@ -96,23 +94,18 @@ bool DeviceState::setSamplerState(uint32_t sampler, SamplerState state, uint32_t
     return true;
 }
 
-const Matrix& DeviceState::transform(TransformType type) const {
+std::size_t DeviceState::slot(TransformType type) {
     const auto code = static_cast<uint32_t>(type);
-    if (type == TransformType::View) return view;
-    if (type == TransformType::Projection) return projection;
-    if (code >= 16 && code < 16 + maxTextureStages) return textureMatrices[code - 16];
-    return world;
+    if (type == TransformType::View) return 1;
+    if (type == TransformType::Projection) return 2;
+    if (code >= 16 && code < 16 + maxTextureStages) return 3 + (code - 16);
+    return 0;
 }
 
 bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
+    if (!validTransform(type)) return false;
     const auto code = static_cast<uint32_t>(type);
-    Matrix* target = nullptr;
-    if (type == TransformType::World) target = &world;
-    if (type == TransformType::View) target = &view;
-    if (type == TransformType::Projection) target = &projection;
-    if (code >= 16 && code < 16 + maxTextureStages) target = &textureMatrices[code - 16];
-    if (!target) return false;
-    *target = matrix;
+    matrices[slot(type)] = matrix;
     if (type == TransformType::Projection) {
         touch(UniformGroup::Projection);
     } else if (code >= 16 && code < 16 + maxTextureStages) {

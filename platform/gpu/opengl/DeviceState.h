@@ -17,7 +17,6 @@
 
 namespace QEL::gpu::gl {
 
-inline constexpr uint32_t renderStateCount = 210;
 inline constexpr uint32_t stageStateCount = 29;
 inline constexpr uint32_t samplerStateCount = 11;
 
@@ -45,7 +44,7 @@ public:
     }
     bool setSamplerState(uint32_t sampler, SamplerState state, uint32_t value);
 
-    const Matrix& transform(TransformType type) const;
+    const Matrix& transform(TransformType type) const { return matrices[slot(type)]; }
     bool setTransform(TransformType type, const Matrix& matrix);
 
     void setLight(uint32_t index, const Light& light);
@@ -64,12 +63,13 @@ public:
 
 private:
     void touchForRenderState(RenderState state);
+    // Index into `matrices`: world, view, projection, then the texture transforms.
+    static std::size_t slot(TransformType type);
 
     std::array<uint32_t, renderStateCount> renderStates{};
     std::array<std::array<uint32_t, stageStateCount>, maxTextureStages> stageStates{};
     std::array<std::array<uint32_t, samplerStateCount>, maxTextureStages> samplerStates{};
-    Matrix world, view, projection;
-    std::array<Matrix, maxTextureStages> textureMatrices;
+    std::array<Matrix, 3 + maxTextureStages> matrices;
     std::map<uint32_t, Light> lights;
     std::set<uint32_t> enabledLights;
     Material currentMaterial;

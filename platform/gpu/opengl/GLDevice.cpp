@@ -63,17 +63,16 @@ Result GLDevice::create(void* window, PresentParameters& parameters, const GLFea
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
     if (!context) return Result::NotAvailable;
-    std::unique_ptr<GLDevice> device(new GLDevice(window, context, features));
+    std::unique_ptr<GLDevice> device(new GLDevice(window, context, features, parameters.enableAutoDepthStencil));
     const Result result = device->reset(parameters);
     if (failed(result)) return result;
-    device->state = DeviceState(parameters.enableAutoDepthStencil);
     out = std::move(device);
     return Result::Ok;
 }
 
-GLDevice::GLDevice(void* window, void* context, const GLFeatures& features)
+GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool depthBuffer)
     : window(window), context(context), shared(std::make_shared<GLShared>(window, context, features)),
-      programs(std::make_unique<ProgramCache>(shared)), state(false) {
+      programs(std::make_unique<ProgramCache>(shared)), state(depthBuffer) {
     shared->observer = this;
     shared->activate();
     glGenVertexArrays(1, &vertexArray);
@@ -278,7 +277,9 @@ Result GLDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* d
     const SurfaceDesc fromDesc = from->desc(), toDesc = to->desc();
     const Rect fromArea = sourceRect ? *sourceRect : Rect{0, 0, static_cast<int32_t>(fromDesc.width), static_cast<int32_t>(fromDesc.height)};
     const Rect toArea = destRect ? *destRect : Rect{0, 0, static_cast<int32_t>(toDesc.width), static_cast<int32_t>(toDesc.height)};
-    if (!insideSurface(fromArea, fromDesc) || !insideSurface(toArea, toDesc) || from == to) return Result::InvalidCall;
+    if (!insideSurface(fromArea, fromDesc) || !insideSurface(toArea, toDesc) || from == to ||
+        formatInfo(fromDesc.format).compressed)
+        return Result::InvalidCall;
     shared->cache.enable(Capability::ScissorTest, false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from->colorFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->colorFramebuffer());
@@ -308,8 +309,7 @@ Result GLDevice::setScissorRect(const Rect& rect) {
 }
 
 Result GLDevice::setRenderState(RenderState renderState, uint32_t value) {
-    const bool known = static_cast<uint32_t>(renderState) < renderStateCount;
-    if (known && state.renderState(renderState) != value) programChoiceChanged = true;
+    if (validRenderState(renderState) && state.renderState(renderState) != value) programChoiceChanged = true;
     return state.setRenderState(renderState, value) ? Result::Ok : Result::InvalidCall;
 }
 

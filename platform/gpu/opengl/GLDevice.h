@@ -87,7 +87,7 @@ private:
         const GLBindable* bindable = nullptr;
     };
 
-    GLDevice(void* window, void* context, const GLFeatures& features);
+    GLDevice(void* window, void* context, const GLFeatures& features, bool depthBuffer);
     Result buildBackBuffer(const PresentParameters& parameters);
     void releaseBackBuffer();
     void applyWindowMode(const PresentParameters& parameters);

@@ -104,7 +104,8 @@ Result RecordingDevice::setViewport(const Viewport& viewport) { return record(ma
 Result RecordingDevice::setScissorRect(const Rect& rect) { return record(makeCall("setScissorRect", rect)); }
 
 Result RecordingDevice::setRenderState(RenderState state, uint32_t value) {
-    return record(makeCall("setRenderState", state, value));
+    return recordCreation(makeCall("setRenderState", state, value),
+                          validRenderState(state) ? Result::Ok : Result::InvalidCall);
 }
 
 Result RecordingDevice::setTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
@@ -118,7 +119,7 @@ Result RecordingDevice::setSamplerState(uint32_t sampler, SamplerState state, ui
 }
 
 Result RecordingDevice::setTransform(TransformType type, const Matrix& matrix) {
-    return record(makeCall("setTransform", type, matrix));
+    return recordCreation(makeCall("setTransform", type, matrix), validTransform(type) ? Result::Ok : Result::InvalidCall);
 }
 
 Result RecordingDevice::setLight(uint32_t index, const Light& light) {
