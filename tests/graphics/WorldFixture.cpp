@@ -33,13 +33,16 @@ void WorldFixture::lookAtOrigin()
     world.camera->lookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}, 0);
 }
 
-int WorldFixture::addMesh(SceneFile& scene, RecordingDevice& device, std::initializer_list<int> materialIds)
+int WorldFixture::addMesh(SceneFile& scene, RecordingDevice& device, const std::string& name,
+                          std::initializer_list<int> materialIds)
 {
     Mesh& mesh = scene.meshes.emplace_back();
     for (int materialId : materialIds) {
         MeshPart& part = mesh.emplace_back();
         part.materialId = materialId;
-        part.geometry.reset(device.createRenderable(0));
+        auto* geometry = static_cast<RecordingRenderable*>(device.createRenderable(0));
+        geometry->name = name;
+        part.geometry.reset(geometry);
         part.geometry->setIndexCount(3);
         part.boundsMin = {-1, -1, -1};
         part.boundsMax = {1, 1, 1};

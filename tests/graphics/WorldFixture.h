@@ -1,5 +1,5 @@
 // A World on the recording device with a temporary asset folder, and scenes built in code:
-// unit boxes (one part each, drawn as "r<n>") placed by scene objects.
+// named unit boxes placed by scene objects.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +22,9 @@ protected:
     // Looks from (0, 0, -10) at the origin.
     void lookAtOrigin();
 
-    // Appends a mesh of one unit box part per material id; returns its index.
-    static int addMesh(SceneFile& scene, RecordingDevice& device, std::initializer_list<int> materialIds = {0});
+    // Appends a mesh of one unit box part per material id, drawn as `name`; returns its index.
+    static int addMesh(SceneFile& scene, RecordingDevice& device, const std::string& name,
+                       std::initializer_list<int> materialIds = {0});
     static int addMaterial(SceneFile& scene, PropertySet properties = {});
     static void addObject(SceneFile& scene, int mesh, int material, const Vector3& position);
 

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "collision/Camera.h"
+#include "graphics/Billboard.h"
+#include "graphics/GlowEffect.h"
+#include "graphics/Material.h"
+#include "graphics/OverlayElement.h"
+#include "graphics/OverlayLayer.h"
+#include "graphics/ParticleRenderer.h"
+#include "graphics/RenderQueue.h"
+#include "graphics/RenderSystem.h"
+#include "graphics/SceneInstance.h"
+#include "graphics/TextureObject.h"
+#include "platform/audio/RecordingBackend.h"
+#include "sound/SoundSample.h"
+#include "sound/SoundSystem.h"
+#include "tests/graphics/ExpectException.h"
+#include "tests/graphics/WorldFixture.h"
+
+namespace QEL::test {
+namespace {
+
+using WorldCaches = WorldFixture;
+
+TEST_F(WorldCaches, EachNameIsLoadedOnceAndTheEmptyNameNeverTouchesTheDisk)
+{
+    setUpWorld(false);
+    writeTexture("stone.tga");
+    TextureObject* empty = world.getTexture("");
+    EXPECT_EQ(world.getTexture(""), empty);
+    EXPECT_EQ(empty->texture, nullptr);
+    TextureObject* stone = world.getTexture("stone.tga");
+    EXPECT_EQ(world.getTexture("stone.tga"), stone);
+    EXPECT_NE(stone->texture, nullptr);
+    EXPECT_EQ(std::count(device.created.begin(), device.created.end(), "Texture2D"), 1);
+    TextureObject* missing = world.getTexture("missing.tga");
+    EXPECT_EQ(world.getTexture("missing.tga"), missing);
+    EXPECT_EQ(missing->texture, nullptr);
+}
+
+TEST_F(WorldCaches, AFailedSceneLoadIsNotCachedAndFailsAgain)
+{
+    setUpWorld(false);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        expectException([&] { world.getScene("level.qel3d"); }, "QEL CORE (InputFile)",
+                        "File not opened: " + world.assetPath + "level.qel3d");
+}
+
+TEST_F(WorldCaches, SoundsAreSharedSamplesSilentWithoutASoundSystem)
+{
+    setUpWorld(false);
+    SoundSample* sample = world.getSound("steps.wav");
+    EXPECT_EQ(world.getSound("steps.wav"), sample);
+    EXPECT_EQ(sample->handle, 0u);
+}
+
+class WorldLists : public WorldFixture {
+protected:
+    WorldLists() { setUpWorld(false); }
+
+    WorldObject withMaterial()
+    {
+        WorldObject object;
+        object.material = &material;
+        return object;
+    }
+
+    Material material;
+};
+
+TEST_F(WorldLists, ObjectsNeedAMaterialAndLeaveByTheirFirstOccurrence)
+{
+    WorldObject bare, a = withMaterial(), b = withMaterial();
+    world.addObject(&bare);
+    world.addObject(&a);
+    world.addObject(&b);
+    world.addObject(&a);
+    EXPECT_EQ(world.objects, (std::vector<WorldObject*>{&a, &b, &a}));
+    world.removeObject(&a);
+    EXPECT_EQ(world.objects, (std::vector<WorldObject*>{&b, &a}));
+    world.removeObject(&bare);
+    EXPECT_EQ(world.objects, (std::vector<WorldObject*>{&b, &a}));
+}
+
+TEST_F(WorldLists, ClearSceneEmptiesTheListsAndUnregistersParticlesAndOverlays)
+{
+    WorldObject object = withMaterial();
+    WorldLight light;
+    Billboard spark;
+    OverlayElement panel;
+    world.addObject(&object);
+    world.addLight(&light);
+    world.particles->add(&spark);
+    world.overlay->add(&panel);
+    world.clearScene();
+    EXPECT_TRUE(world.objects.empty());
+    EXPECT_TRUE(world.lights.empty());
+    EXPECT_EQ(spark.renderer, nullptr);
+    EXPECT_EQ(panel.owner, nullptr);
+    EXPECT_TRUE(world.overlay->elements().empty());
+}
+
+// A frame of two boxes, textured and lit: "front" before the camera and "back" behind it.
+class WorldFrame : public WorldFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void build(bool pixelLighting, bool glow = false)
+    {
+        setUpWorld(pixelLighting, glow);
+        lookAtOrigin();
+        writeTexture("d.tga");
+        int material = addMaterial(scene, {{"diffusemap", "d.tga"}, {"emissivemap", "d.tga"}});
+        addObject(scene, addMesh(scene, device, "front"), material, {0, 0, 0});
+        addObject(scene, addMesh(scene, device, "back"), material, {0, 0, -20});
+        instance.reset(scene.instantiate(world));
+        device.log.clear();
+    }
+
+    WorldLight& light(const Vector3& position, float radius)
+    {
+        lights.push_back(std::make_unique<WorldLight>());
+        lights.back()->position = position;
+        lights.back()->radius = radius;
+        world.addLight(lights.back().get());
+        return *lights.back();
+    }
+
+    // The light sets applied before the draws of the front box (vertex lighting).
+    Log lightsOfFront() const
+    {
+        Log applied;
+        for (size_t i = 1; i < device.log.size(); ++i)
+            if (device.log[i].rfind("draw front", 0) == 0 && device.log[i - 2].rfind("lights", 0) == 0)
+                applied.push_back(device.log[i - 2]);
+        return applied;
+    }
+
+    SceneFile scene;
+    std::unique_ptr<SceneInstance> instance;
+    std::vector<std::unique_ptr<WorldLight>> lights;
+};
+
+TEST_P(WorldFrame, AnObjectBehindTheCameraOrDisabledIsNotDrawn)
+{
+    build(GetParam());
+    world.renderFrame();
+    Log names = drawn();
+    EXPECT_NE(std::count(names.begin(), names.end(), "front"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "back"), 0);
+    EXPECT_TRUE(world.objects[0]->visible);
+    EXPECT_FALSE(world.objects[1]->visible);
+
+    device.log.clear();
+    world.objects[0]->enabled = false;
+    world.renderFrame();
+    names = drawn();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "front"), 0);
+    EXPECT_FALSE(world.objects[0]->visible);
+}
+
+TEST_P(WorldFrame, FrameIsClearedBegunPresentedAndItsListsEmptied)
+{
+    build(GetParam());
+    light({0, 0, 0}, 10);
+    world.renderFrame();
+    const Log& log = device.log;
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ((Log{log[0], log[1], log[2], log[3]}), (Log{"clear", "begin", "view", "projection"}));
+    EXPECT_EQ((Log{log[log.size() - 2], log.back()}), (Log{"end", "present"}));
+    EXPECT_TRUE(world.objects[0]->assignedLights.empty());
+    EXPECT_TRUE(world.objects[0]->lights.empty());
+    EXPECT_TRUE(lights[0]->litObjects.empty());
+    EXPECT_TRUE(world.objects[0]->vertexConstantOverrides.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, WorldFrame, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
+
+using VertexFrame = WorldFrame;
+
+TEST_F(VertexFrame, EveryVisibleLightReachesEveryVisibleObject)
+{
+    build(false);
+    light({0, 0, 0}, 10);
+    light({6, 0, 30}, 5);   // visible, far from the box
+    light({0, 0, -40}, 5);  // behind the camera
+    world.renderFrame();
+    EXPECT_EQ(lightsOfFront(), (Log{"lights 2"}));
+    EXPECT_TRUE(lights[1]->visible);
+    EXPECT_FALSE(lights[2]->visible);
+}
+
+TEST_F(VertexFrame, FogStatesFollowTheDensity)
+{
+    build(false);
+    world.clearColour = {1, 0.5f, 0, 1};
+    world.renderFrame();
+    EXPECT_EQ(world.mainQueue->getRenderStates()->value(RenderState::FogEnable), 0u);
+    EXPECT_EQ(world.additiveQueue->getRenderStates()->value(RenderState::FogEnable), 0u);
+
+    world.fogDensity = 0.01f;
+    world.renderFrame();
+    for (RenderQueue* queue : {world.mainQueue, world.additiveQueue}) {
+        const RenderStateSet& states = *queue->getRenderStates();
+        EXPECT_EQ(states.value(RenderState::FogEnable), 1u);
+        EXPECT_EQ(states.value(RenderState::FogDensity), std::bit_cast<uint32_t>(0.01f));
+        EXPECT_EQ(states.value(RenderState::FogVertexMode), Fog::Exp2);
+    }
+    EXPECT_EQ(world.mainQueue->getRenderStates()->value(RenderState::FogColour), 0xFFFF7F00u);
+    EXPECT_EQ(world.additiveQueue->getRenderStates()->value(RenderState::FogColour), 0u);
+}
+
+using PixelFrame = WorldFrame;
+
+// Marks of each pass in the log: a constant its technique applies, the draws of the boxes,
+// and the glow's changes of render target.
+Log passMarks(const Log& log)
+{
+    const Log marks{"constant matProjViewMatrix", "constant matViewProj", "constant emissiveMap", "constant fogColor",
+                    "render target",              "draw front 1",          "draw back 1"};
+    Log found;
+    for (const std::string& line : log)
+        if (std::find(marks.begin(), marks.end(), line) != marks.end())
+            found.push_back(line);
+    return found;
+}
+
+TEST_F(PixelFrame, PassesDrawDepthThenEachReachingLightThenEmissiveThenFog)
+{
+    build(true);
+    light({0, 0, 0}, 10);
+    light({0, 0, 2}, 10);
+    light({6, 0, 30}, 5);  // visible, but its sphere misses the box
+    world.renderFrame();
+    EXPECT_TRUE(lights[2]->visible);
+    EXPECT_EQ(passMarks(device.log),
+              (Log{"constant matProjViewMatrix", "draw front 1", "constant matViewProj", "draw front 1",
+                   "constant matViewProj", "draw front 1", "constant emissiveMap", "draw front 1", "constant fogColor",
+                   "draw front 1"}));
+}
+
+TEST_F(PixelFrame, GlowRedrawsDepthEmissiveAndFogIntoItsTarget)
+{
+    build(true, true);
+    world.renderFrame();
+    Log marks = passMarks(device.log);
+    Log afterGlowBegins(std::find(marks.begin(), marks.end(), "render target"), marks.end());
+    EXPECT_EQ(afterGlowBegins,
+              (Log{"render target", "render target", "constant matProjViewMatrix", "draw front 1",
+                   "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
+                   "render target", "render target"}));
+    Log names = drawn();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != "front"; }), 6)
+        << "two tints of the frame and four blur passes, each one full-screen quad";
+}
+
+TEST_F(PixelFrame, GlowOffLeavesTheFrameAlone)
+{
+    build(true, false);
+    world.renderFrame();
+    EXPECT_EQ(device.linesStartingWith("render target"), Log{});
+}
+
+TEST_F(PixelFrame, ParticleFogKeepsTheDensityOfSetUp)
+{
+    world.fogDensity = 0.0025f;
+    build(true);
+    world.fogDensity = 0.01f;
+    world.renderFrame();
+    ASSERT_EQ(world.particles->pixelConstants.size(), 2u);
+    EXPECT_EQ(world.particles->pixelConstants[1]->value.floatAt(0), 0.0025f);
+    EXPECT_EQ(world.particles->vertexConstants[0]->source, ConstantSource::ViewProjectionMatrix);
+}
+
+TEST(GlowTargets, AreAQuarterOfThePowerOfTwoWithinTheScreenAtMost256)
+{
+    const std::vector<std::pair<int, int>> sizes{{640, 128}, {480, 64}, {800, 128}, {600, 128},
+                                                 {1280, 256}, {960, 128}, {3000, 256}, {2000, 256}};
+    for (const auto& [screen, target] : sizes)
+        EXPECT_EQ(GlowEffect::targetSize(screen), target) << screen;
+}
+
+TEST(VertexLightAttenuation, AFallOfAboutAFifthAtTheRadius)
+{
+    struct CapturingLightSet : RecordingLightSet {
+        using RecordingLightSet::RecordingLightSet;
+        void apply() override
+        {
+            if (lightCount > 0)
+                captured->push_back(lights[0]);
+        }
+        std::vector<Light>* captured = nullptr;
+    };
+    struct CapturingDevice : RecordingDevice {
+        LightSet* createLightSet() override
+        {
+            auto* set = new CapturingLightSet(log);
+            set->captured = &applied;
+            return set;
+        }
+        std::vector<Light> applied;
+    } device;
+    RenderSystem& system = RenderSystem::instance();
+    system.registerModule("capture", {[] { return true; }, [&] { return &device; }});
+    system.loadModule("capture");
+    system.createDevice();
+    {
+        World world;
+        GameSettings settings = GameSettings::startUpValues();
+        settings.pixelLighting = false;
+        world.setUp(&device, settings);
+        world.camera->lookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}, 0);
+        SceneFile scene;
+        Mesh& mesh = scene.meshes.emplace_back();
+        mesh.push_back({0, std::unique_ptr<Renderable>(device.createRenderable(0)), {-1, -1, -1}, {1, 1, 1}});
+        scene.materials.push_back({{}, "lit", {{"diffusemap", "any.tga"}}});
+        scene.objects.push_back({0, 0, {}});
+        scene.lights.push_back({{1, 2, 3}, {1, 0.5f, 0.25f}, 10});
+        std::unique_ptr<SceneInstance> instance(scene.instantiate(world));
+        world.renderFrame();
+        ASSERT_EQ(device.applied.size(), 1u);
+        const Light& light = device.applied[0];
+        EXPECT_NEAR(light.attenuation2, 0.0398f, 1e-6f);
+        EXPECT_NEAR(1 / (light.attenuation0 + light.attenuation2 * 100), 0.2f, 0.005f);
+        EXPECT_EQ(light.range, 10);
+        EXPECT_EQ(light.colour, (Vector4{1, 0.5f, 0.25f, 1}));
+        EXPECT_EQ(light.position, (Vector3{1, 2, 3}));
+    }
+    system.reset();
+}
+
+TEST_F(WorldFrame, TheListenerFollowsTheCamera)
+{
+    audio::RecordingBackend sound{{{"Loopback", 0x1 | 0x10}}};
+    audio::setBackend(&sound);
+    SoundSystem::instance()->init("", 44100, 16, true);
+    World::setSoundSystem(SoundSystem::instance());
+    build(false);
+    world.camera->setFrame({1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    world.renderFrame();
+    const auto& calls = sound.calls();
+    auto listener = std::find(calls.begin(), calls.end(), "listenerSetAttributes((1, 2, 3), (0, 0, 0), (0, 0, 1), (0, 1, 0))");
+    EXPECT_NE(listener, calls.end());
+    EXPECT_NE(std::find(listener, calls.end(), "update()"), calls.end());
+    World::setSoundSystem(nullptr);
+    SoundSystem::shutdown();
+    audio::setBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace QEL::test
