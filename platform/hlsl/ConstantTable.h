@@ -6,6 +6,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/hlsl/ConstantPacking.h"
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,7 +24,11 @@ public:
     explicit ConstantTable(std::vector<Constant> constants);
 
     uint32_t size() const { return static_cast<uint32_t>(constants.size()); }
-    const ConstantDesc& desc(Handle handle) const { return constants.at(handle).desc; }
+    // `handle` must be below size().
+    const ConstantDesc& desc(Handle handle) const {
+        assert(handle < size());
+        return constants[handle].desc;
+    }
     // The constant of exactly this name.
     std::optional<Handle> find(std::string_view name) const;
     // The texture stage a sampler constant reads; 0 for other constants.
