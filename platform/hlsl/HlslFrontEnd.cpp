@@ -6,6 +6,7 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 
 #include <cctype>
+#include <limits>
 #include <string>
 
 namespace QEL::hlsl {
@@ -101,6 +102,11 @@ void appendLog(std::string& messages, const char* log) {
 }  // namespace
 
 FrontEndResult translateHlsl(std::string_view source, std::string_view entry, gpu::ShaderStage stage) {
+    FrontEndResult result;
+    if (source.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        result.messages = "ERROR: the source text is too long\n";
+        return result;
+    }
     ensureGlslangProcess();
     const EShLanguage language = languageOf(stage);
     const std::string entryName(entry);
@@ -115,7 +121,6 @@ FrontEndResult translateHlsl(std::string_view source, std::string_view entry, gp
     shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
     shader.setEnvTargetHlslFunctionality1();
 
-    FrontEndResult result;
     const bool parsed = shader.parse(GetDefaultResources(), 100, false, messageRules);
     appendLog(result.messages, shader.getInfoLog());
     if (!parsed) return result;
