@@ -108,6 +108,7 @@ bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
     matrices[slot(type)] = matrix;
     if (type == TransformType::Projection) {
         touch(UniformGroup::Projection);
+        touch(UniformGroup::Fog);  // the table fog distance depends on the projection's kind
     } else if (code >= 16 && code < 16 + maxTextureStages) {
         touch(UniformGroup::TextureMatrices);
     } else {

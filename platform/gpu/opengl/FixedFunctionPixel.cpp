@@ -82,7 +82,7 @@ void declareUniforms(std::ostringstream& out, const PixelKey& key) {
             out << "uniform " << samplerTypes[key.stages[stage].textureKind] << " qel_texture" << stage << ";\n";
     out << "uniform vec4 qel_textureFactor;\n"
            "uniform vec4 qel_fogColor;\n"
-           "uniform vec4 qel_fogParameters;\n"  // start, end, density
+           "uniform vec4 qel_fogParameters;\n"  // start, end, density, 1 when the distance is w
            "layout(location = 0) out vec4 qel_fragColor;\n";
 }
 
@@ -134,7 +134,8 @@ void emitStage(std::ostringstream& out, const PixelKey& key, uint32_t index) {
 
 void emitFog(std::ostringstream& out, const PixelKey& key) {
     std::string factor;
-    const std::string distance = "(1.0 / gl_FragCoord.w)";
+    // Eye distance (w) under a perspective projection, else the depth value, as table fog does.
+    const std::string distance = "(qel_fogParameters.w != 0.0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z)";
     switch (key.fog) {
     case PixelFog::Vertex: factor = key.inputs.components[varyingLocationFog()] ? "qel_v10" : "1.0"; break;
     case PixelFog::TableExp: factor = "exp(-" + distance + " * qel_fogParameters.z)"; break;

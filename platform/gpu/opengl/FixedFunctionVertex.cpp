@@ -52,7 +52,7 @@ void declareUniforms(std::ostringstream& out) {
            "uniform vec4 qel_materialEmissive;\n"
            "uniform float qel_materialPower;\n"
            "uniform vec4 qel_globalAmbient;\n"
-           "uniform vec4 qel_fogParameters;\n"  // start, end, density
+           "uniform vec4 qel_fogParameters;\n"  // start, end, density, 1 when the distance is w
            "uniform vec4 qel_pointParameters;\n"  // size, min, max
            "uniform vec4 qel_pointScale;\n";     // A, B, C
 }

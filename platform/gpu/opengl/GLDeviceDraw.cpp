@@ -137,9 +137,11 @@ void uploadMaterial(const FixedUniforms& u, const Material& material) {
 }
 
 void uploadFog(const FixedUniforms& u, const DeviceState& state) {
+    // A projection that puts the view depth into w lets table fog measure eye distance.
+    const bool wFriendly = state.transform(TransformType::Projection).m[2][3] != 0;
     if (u.fogParameters >= 0)
         glUniform4f(u.fogParameters, state.renderFloat(RS::FogStart), state.renderFloat(RS::FogEnd),
-                    state.renderFloat(RS::FogDensity), 0);
+                    state.renderFloat(RS::FogDensity), wFriendly ? 1.0f : 0.0f);
     if (u.fogColor >= 0) glUniform4fv(u.fogColor, 1, unpackColor(state.renderState(RS::FogColor)).data());
 }
 

@@ -204,13 +204,23 @@ TEST_F(GLFixedFunctionTest, FogModesAtAKnownDistance) {
         SCOPED_TRACE(static_cast<int>(c.modeState) * 10 + static_cast<int>(c.mode));
         EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{channel(c.factor), channel(c.factor), channel(1), 255}), 1);
     }
+
+    // Without a perspective projection table fog measures the depth value (here 5 / 10).
+    setOrthographic();
+    device->setRenderState(RS::FogVertexMode, 0);
+    device->setRenderState(RS::FogTableMode, static_cast<uint32_t>(FogMode::Linear));
+    device->setRenderState(RS::FogStart, floatBits(0));
+    device->setRenderState(RS::FogEnd, floatBits(1));
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    drawFacingQuad(1, distance, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{channel(0.5f), channel(0.5f), 255, 255}), 1);
 }
 
 // Texture (0.8, 0.4, 0.2, 0.6), diffuse (0.5, 0.25, 0.75, 0.5), specular (0.1, 0.2, 0.3, 1),
 // texture factor (0.2, 0.4, 0.6, 0.8); each stage result is clamped to 0..1.
 constexpr float tex[] = {204 / 255.f, 102 / 255.f, 51 / 255.f, 153 / 255.f};
 constexpr float dif[] = {128 / 255.f, 64 / 255.f, 191 / 255.f, 128 / 255.f};
-constexpr float spec[] = {25 / 255.f, 51 / 255.f, 76 / 255.f, 1};
+constexpr float specularColour[] = {25 / 255.f, 51 / 255.f, 76 / 255.f, 1};
 constexpr float factor[] = {51 / 255.f, 102 / 255.f, 153 / 255.f, 204 / 255.f};
 
 struct StageSetting {
@@ -279,7 +289,7 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
         {"alpha replicate", both(0, TextureOp::SelectArg1, ta::Texture | ta::AlphaReplicate, ta::Diffuse),
          [](int) { return tex[3]; }},
         {"specular and factor", both(0, TextureOp::Add, ta::Specular, ta::TFactor),
-         [](int c) { return spec[c] + factor[c]; }},
+         [](int c) { return specularColour[c] + factor[c]; }},
         {"current then temporary",
          both(0, TextureOp::SelectArg1, ta::Texture, ta::Diffuse) + std::vector<StageSetting>{{0, TSS::ResultArg, ta::Temp}} +
              both(1, TextureOp::Modulate, ta::Temp, ta::Current),
