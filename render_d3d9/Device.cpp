@@ -94,7 +94,7 @@ void Device::create(int newWidth, int newHeight, int newColour32, int newDepthFo
 {
     if (device())
         destroy();
-    os::HWND window = openWindow(newWidth, newHeight, newFullscreen);
+    os::HWND window = openWindow(newWidth, newHeight);
     windows_.push_back(window);
     fullscreen = newFullscreen;
     depthFormat = newDepthFormat;
@@ -115,13 +115,14 @@ void Device::create(int newWidth, int newHeight, int newColour32, int newDepthFo
     frameImage_.setup(PixelFormat::X8R8G8B8, newWidth, newHeight);
 }
 
-os::HWND Device::openWindow(int windowWidth, int windowHeight, int fullscreenFlag)
+// A plain window: the device switches it to full screen and back.
+os::HWND Device::openWindow(int windowWidth, int windowHeight)
 {
     if (!os::registerClass({WindowClassName, windowProcedure}))
         throw FatalError(Module, "Failed to create device",
                          "Could not create window class. Bad error, aborting application.");
     os::HWND window =
-        os::createWindow({WindowClassName, WindowTitle, 0, 0, windowWidth, windowHeight, fullscreenFlag != 0});
+        os::createWindow({WindowClassName, WindowTitle, 0, 0, windowWidth, windowHeight});
     if (window == nullptr) {
         os::unregisterClass(WindowClassName);
         throw Exception(Module, "Failed to create device", "Could not create the window for the device.");

@@ -59,7 +59,7 @@ public:
 
 private:
     const std::vector<DisplayMode>& modes(int colour32) const { return colour32 != 0 ? modes32 : modes16; }
-    os::HWND openWindow(int width, int height, int fullscreenFlag);
+    os::HWND openWindow(int width, int height);
     void createDevice(gpu::PresentParameters& parameters);
     void setInitialStates();
     void copyFrameImage(const gpu::LockedRect& locked);

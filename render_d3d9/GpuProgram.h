@@ -46,8 +46,17 @@ public:
     void apply() override;
 
 private:
-    void applyOwnValue(gpu::Device& device, const GpuProgram& owner) const;
-    void applySampler(gpu::Device& device, const hlsl::ConstantTable& table) const;
+    // Where this constant's values go.
+    struct Target {
+        gpu::Device& device;
+        const hlsl::ConstantTable& table;
+        gpu::Shader* shader;
+        hlsl::ConstantTable::Handle handle;
+    };
+
+    void applyAutomatic(const Target& target) const;
+    void applyOwnValue(const Target& target) const;
+    void applySampler(const Target& target) const;
 };
 
 }  // namespace QEL::d3d9

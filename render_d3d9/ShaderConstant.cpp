@@ -59,47 +59,49 @@ void ShaderConstant::apply()
     gpu::Device* d3dDevice = device();
     if (owner == nullptr || owner->constants() == nullptr || d3dDevice == nullptr)
         return;
-    const hlsl::ConstantTable& table = *owner->constants();
-    const ModuleState& state = module();
-    const auto constant = static_cast<hlsl::ConstantTable::Handle>(handle);
-    gpu::Shader* shader = owner->shader();
+    const Target target{*d3dDevice, *owner->constants(), owner->shader(),
+                        static_cast<hlsl::ConstantTable::Handle>(handle)};
     if (source == Source::OwnValue)
-        applyOwnValue(*d3dDevice, *owner);
-    else if (const Matrix4* matrix = automaticMatrix(source, state.automatic))
-        table.setMatrix(*d3dDevice, shader, constant, std::span<const float, 16>(matrix->m));
-    else if (const Vector3* vector = automaticVector(source, state.automatic))
-        table.setVector(*d3dDevice, shader, constant, vector4(vector->x, vector->y, vector->z, 1));
-    else if (const float* number = automaticFloat(source, state))
-        table.setFloat(*d3dDevice, shader, constant, *number);
+        applyOwnValue(target);
+    else
+        applyAutomatic(target);
 }
 
-void ShaderConstant::applyOwnValue(gpu::Device& device, const GpuProgram& owner) const
+void ShaderConstant::applyAutomatic(const Target& t) const
 {
-    const hlsl::ConstantTable& table = *owner.constants();
-    gpu::Shader* shader = owner.shader();
-    const auto constant = static_cast<hlsl::ConstantTable::Handle>(handle);
+    const ModuleState& state = module();
+    if (const Matrix4* matrix = automaticMatrix(source, state.automatic))
+        t.table.setMatrix(t.device, t.shader, t.handle, std::span<const float, 16>(matrix->m));
+    else if (const Vector3* vector = automaticVector(source, state.automatic))
+        t.table.setVector(t.device, t.shader, t.handle, vector4(vector->x, vector->y, vector->z, 1));
+    else if (const float* number = automaticFloat(source, state))
+        t.table.setFloat(t.device, t.shader, t.handle, *number);
+}
+
+void ShaderConstant::applyOwnValue(const Target& t) const
+{
     const Vector4 v = value.vector();
     switch (value.type) {
-    case ParameterType::Bool: table.setBool(device, shader, constant, value.boolValue()); break;
-    case ParameterType::Int: table.setInt(device, shader, constant, value.intValue()); break;
-    case ParameterType::Float: table.setFloat(device, shader, constant, v.x); break;
-    case ParameterType::Float2: table.setVector(device, shader, constant, vector4(v.x, v.y, 0, 1)); break;
-    case ParameterType::Float3: table.setVector(device, shader, constant, vector4(v.x, v.y, v.z, 1)); break;
-    case ParameterType::Float4: table.setVector(device, shader, constant, vector4(v.x, v.y, v.z, v.w)); break;
-    case ParameterType::Sampler: applySampler(device, table); break;
+    case ParameterType::Bool: t.table.setBool(t.device, t.shader, t.handle, value.boolValue()); break;
+    case ParameterType::Int: t.table.setInt(t.device, t.shader, t.handle, value.intValue()); break;
+    case ParameterType::Float: t.table.setFloat(t.device, t.shader, t.handle, v.x); break;
+    case ParameterType::Float2: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, 0, 1)); break;
+    case ParameterType::Float3: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, 1)); break;
+    case ParameterType::Float4: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, v.w)); break;
+    case ParameterType::Sampler: applySampler(t); break;
     default: break;
     }
 }
 
-void ShaderConstant::applySampler(gpu::Device& device, const hlsl::ConstantTable& table) const
+void ShaderConstant::applySampler(const Target& t) const
 {
-    const uint32_t sampler = table.samplerIndex(static_cast<hlsl::ConstantTable::Handle>(handle));
+    const uint32_t sampler = t.table.samplerIndex(t.handle);
     if (value.texture != nullptr)
         value.texture->bind(static_cast<int>(sampler));
     if (value.setAddress)
-        applyAddressModes(device, sampler, value.addressMode(0), value.addressMode(1), value.addressMode(2));
+        applyAddressModes(t.device, sampler, value.addressMode(0), value.addressMode(1), value.addressMode(2));
     if (value.setFilter)
-        applyFilter(device, sampler, value.filter, value.maxAnisotropy);
+        applyFilter(t.device, sampler, value.filter, value.maxAnisotropy);
 }
 
 }  // namespace QEL::d3d9
