@@ -16,7 +16,7 @@ GLuint& binding(auto& unit, GLenum target) {
 
 }  // namespace
 
-GLStateCache::GLStateCache() = default;
+GLStateCache::GLStateCache(bool fractionalViewports) : fractionalViewports(fractionalViewports) {}
 
 void GLStateCache::enable(Capability capability, bool on) {
     bool& current = capabilities[static_cast<std::size_t>(capability)];
@@ -113,14 +113,18 @@ void GLStateCache::viewport(const std::array<float, 4>& area) {
     if (area == viewportArea) return;
     viewportArea = area;
     ++calls;
-    glViewportIndexedf(0, area[0], area[1], area[2], area[3]);
+    if (fractionalViewports)
+        glViewportIndexedf(0, area[0], area[1], area[2], area[3]);
+    else
+        glViewport(static_cast<GLint>(area[0]), static_cast<GLint>(area[1]), static_cast<GLsizei>(area[2]),
+                   static_cast<GLsizei>(area[3]));
 }
 
 void GLStateCache::depthRange(float nearValue, float farValue) {
     if (depthRangeValues[0] == nearValue && depthRangeValues[1] == farValue) return;
     depthRangeValues = {nearValue, farValue};
     ++calls;
-    glDepthRangeIndexed(0, nearValue, farValue);
+    glDepthRange(nearValue, farValue);
 }
 
 void GLStateCache::openWriteMasks() {

@@ -31,8 +31,9 @@ struct StencilFace {
 class GLStateCache {
 public:
     // Reads nothing back: the cache starts from OpenGL's documented initial state, with the
-    // texture units' samplers bound once by the owner.
-    GLStateCache();
+    // texture units' samplers bound once by the owner. Without `fractionalViewports` the
+    // viewport is rounded to whole pixels.
+    explicit GLStateCache(bool fractionalViewports);
 
     void enable(Capability capability, bool on);
     void blend(const BlendState& state);
@@ -72,6 +73,7 @@ public:
 private:
     void activeTexture(uint32_t unit);
 
+    bool fractionalViewports;
     uint64_t calls = 0;
     std::array<bool, static_cast<std::size_t>(Capability::Count)> capabilities{};
     BlendState blendState;

@@ -20,8 +20,9 @@ namespace QEL::gpu {
 
 // One logged call. `name` is the method's name ("setRenderState", "createTexture",
 // "lockRect", ...). Arguments go in order: integers, enums, booleans and objects into `ints`,
-// floats into `floats`. Objects are logged by id (see Recorder::idOf), null as 0; the object
-// a creation call makes is logged as its last int (0 when the call failed). Records are
+// floats into `floats`. Objects are logged by id (see Recorder::idOf), null as 0; a call that
+// hands out an object (the create calls, getBackBuffer, getSurfaceLevel, getCubeMapSurface)
+// logs that object's id as its last int (0 when the call failed). Records are
 // flattened field by field in declaration order:
 //   Matrix      16 floats, row by row
 //   ColorValue  4 floats r, g, b, a;  Vector 3 floats x, y, z
