@@ -92,7 +92,8 @@ DisplayMode Device::getDisplayMode(int colour32, int index)
 void Device::create(int newWidth, int newHeight, int newColour32, int newDepthFormat, int newFullscreen,
                     int multisample)
 {
-    if (device())
+    // A window left open by a failed create goes too, or its class would stay taken.
+    if (device() || !windows_.empty())
         destroy();
     os::HWND window = openWindow(newWidth, newHeight);
     windows_.push_back(window);

@@ -123,7 +123,7 @@ TEST_F(DeviceTest, UnsupportedMultisamplingFallsBackToNone)
     }
 }
 
-TEST_F(DeviceTest, DeviceCreationFallsBackToSoftwareThenFailsLeavingTheWindowOpen)
+TEST_F(DeviceTest, DeviceCreationFallsBackToSoftwareThenFailsLeavingTheWindowOpenUntilTheNextTry)
 {
     recorder->failCall("createDevice", 1);
     device->create(640, 480, 1, 3, 0, 0);
@@ -137,6 +137,11 @@ TEST_F(DeviceTest, DeviceCreationFallsBackToSoftwareThenFailsLeavingTheWindowOpe
     expectException([&] { device->create(640, 480, 1, 3, 0, 0); }, DeviceModule, "Failed to create device",
                     "There was an error trying to create a direct3D 9 device.");
     EXPECT_EQ(d3d9::device(), nullptr);
+    EXPECT_EQ(desktop.openWindowCount(), 1);
+
+    recorder->stopFailing("createDevice");  // trying again replaces the window left open
+    device->create(640, 480, 1, 3, 0, 0);
+    EXPECT_NE(d3d9::device(), nullptr);
     EXPECT_EQ(desktop.openWindowCount(), 1);
 }
 
