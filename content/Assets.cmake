@@ -46,7 +46,7 @@ qel_model_maps(zombie)
 qel_model_maps(cannon)
 
 # Levels.
-foreach(act RANGE 1 5)
+foreach(act RANGE 1 6)
   qel_level(level_act${act}.qel3d level_act${act})
 endforeach()
 
