@@ -1,0 +1,94 @@
+#include "game/LevelTable.h"
+
+#include <memory>
+
+#include "game_framework/Game.h"
+#include "game_framework/SceneFile.h"
+#include "game_framework/SpawnSceneEntities.h"
+#include "graphics/SceneInstance.h"
+#include "graphics/World.h"
+#include "sound/SoundSystem.h"
+
+namespace QEL {
+
+namespace {
+
+struct LevelRow {
+    const char* file;
+    Vector4 clearColour;
+    float fogDensity;
+    const ReverbProperties& reverb;
+};
+
+constexpr Vector4 Earth{0.15f, 0.1f, 0.025f, 1};
+constexpr Vector4 Sea{0.15f, 0.3f, 0.35f, 1};
+constexpr Vector4 Night{0, 0, 0, 1};
+
+const LevelRow Levels[] = {
+    {"level_act1.qel3d", Earth, 0.0025f, REVERB_PRESET_CAVE},
+    {"level_act2.qel3d", Earth, 0.003f, REVERB_PRESET_CAVE},
+    {"level_act3.qel3d", Sea, 0.002f, REVERB_PRESET_ROOM},
+    {"level_act4.qel3d", Night, 0.002f, REVERB_PRESET_ROOM},
+    {"level_act5.qel3d", Earth, 0.0015f, REVERB_PRESET_CAVE},
+    {"level_act6.qel3d", Night, 0.001f, REVERB_PRESET_SEWERPIPE},
+};
+
+// The instance goes with the level, so play-throughs leave nothing behind in the World.
+using LevelInstance = std::unique_ptr<SceneInstance>;
+
+void applyLook(World& world, const LevelInfo& level)
+{
+    world.clearColour = level.clearColour;
+    world.fogDensity = level.fogDensity;
+}
+
+// Both empty, ready for the next level or the title menu.
+void clearLevel(Game& game, World& world)
+{
+    world.clearScene();
+    game.clear();
+}
+
+// The Game's result: 0 when the level was left with Escape or a quit message.
+int playLevel(Game& game, World& world, const LevelInfo& level)
+{
+    const LevelInstance instance(level.scene->instantiate(world));
+    spawnSceneEntities(*level.scene, game);
+    applyLook(world, level);
+    if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
+    const int result = game.run();
+    clearLevel(game, world);
+    return result;
+}
+
+}  // namespace
+
+std::vector<LevelInfo>& levelTable()
+{
+    static std::vector<LevelInfo> table;
+    return table;
+}
+
+void registerLevel(World& world, const std::string& file, const Vector4& clearColour, float fogDensity,
+                   const ReverbProperties& reverb)
+{
+    const LevelInfo& level = levelTable().emplace_back(LevelInfo{world.getScene(file), clearColour, fogDensity, reverb});
+    applyLook(world, level);
+    const LevelInstance instance(level.scene->instantiate(world));
+    world.clearScene();
+}
+
+void registerLevels(World& world)
+{
+    for (const LevelRow& row : Levels) registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb);
+}
+
+void playAllLevels(Game& game, World& world)
+{
+    world.clearScene();
+    for (const LevelInfo& level : levelTable())
+        if (playLevel(game, world, level) == 0) break;
+    clearLevel(game, world);
+}
+
+}  // namespace QEL

@@ -1,0 +1,41 @@
+// The six levels in the order they are played, each with the clear and fog colour, fog
+// density and reverb it runs under, and the sequence that plays them once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Vector4.h"
+#include "sound/ReverbProperties.h"
+
+namespace QEL {
+
+class Game;
+class SceneFile;
+class World;
+
+struct LevelInfo {
+    SceneFile* scene = nullptr;  // owned by the World's scene cache
+    Vector4 clearColour;         // also the fog colour
+    float fogDensity = 0;
+    ReverbProperties reverb{};
+};
+
+// The process-wide level table, in play order. Its scenes belong to the World that
+// loaded them: clear the table before that World goes.
+std::vector<LevelInfo>& levelTable();
+
+// Loads the level's scene through the world's cache (throws when the file cannot be
+// read), appends its row, and instances it once so that its materials and device
+// resources are built before play.
+void registerLevel(World& world, const std::string& file, const Vector4& clearColour, float fogDensity,
+                   const ReverbProperties& reverb);
+
+// The six rows of the game, "level_act1.qel3d" to "level_act6.qel3d".
+void registerLevels(World& world);
+
+// Plays the table from the first level until the last is completed or a level is left
+// with Escape or a quit message; both World and Game are empty afterwards.
+void playAllLevels(Game& game, World& world);
+
+}  // namespace QEL
