@@ -266,5 +266,107 @@ TEST_P(LitWall, IsBrightNearTheLightDimmerAwayAndDarkBeyondItsReach)
 INSTANTIATE_TEST_SUITE_P(BothModes, LitWall, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
 
+// exp² fog: the share of the surface's own colour left at distance d.
+float clearness(float distance, float density)
+{
+    return std::exp(-(distance * density) * (distance * density));
+}
+
+using FoggedGrids = LitWall;
+
+// White, self-lit grids, one near and one far, in fog of the clear colour. Vertex lighting
+// fogs by the depth along the view, per-pixel lighting by the distance from the eye.
+TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheClearColour)
+{
+    const bool pixelLighting = GetParam();
+    const float density = 0.006f;
+    const Colour clear{0.2f, 0.3f, 0.4f};
+    const Vector3 eye{0, 0, -60}, nearCentre{-10, 0, -45}, farCentre{30, 0, 100};
+    makeWorld(pixelLighting);
+    world->clearColour = {clear[0], clear[1], clear[2], 1};
+    world->fogDensity = density;
+    writeTexture("white.tga", {1, 1, 1});
+    const PropertySet selfLit{{"emissivemap", "white.tga"}};
+    SceneWriter().write(assets / "fog.qel3d", {{2, 1, nearCentre, selfLit}, {20, 1, farCentre, selfLit}});
+    scene = instantiate("fog.qel3d");
+    renderFrame();
+
+    for (const Vector3& centre : {nearCentre, farCentre}) {
+        float distance = pixelLighting ? length(centre - eye) : centre.z - eye.z;
+        float surface = clearness(distance, density);
+        Colour expected;
+        for (int c = 0; c < 3; ++c)
+            expected[c] = surface + (1 - surface) * clear[c];
+        expectColour(colourAt(centre), expected, "at distance " + std::to_string(distance));
+    }
+    expectColour(colourAt(10, 10), clear, "background");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FoggedGrids, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
+
+// A square that shines with 0.4 grey (an emissive map over a black diffuse map), 138
+// pixels across in the middle of a black screen.
+class Glow : public WorldGL {
+protected:
+    void drawSquare(bool glow)
+    {
+        makeWorld(true, glow);
+        writeTexture("black.tga", {0, 0, 0});
+        writeTexture("grey.tga", {0.4f, 0.4f, 0.4f});
+        SceneWriter().write(assets / "square.qel3d",
+                            {{10, 1, {0, 0, 0}, {{"diffusemap", "black.tga"}, {"emissivemap", "grey.tga"}}}});
+        scene = instantiate("square.qel3d");
+        renderFrame();
+        edge = pixelOf({10, 0, 0})[0];
+    }
+
+    std::unique_ptr<SceneInstance> scene;
+    int edge = 0;
+};
+
+TEST_F(Glow, OffShowsTheEmissiveSurfaceAlone)
+{
+    drawSquare(false);
+    expectColour(colourAt({0, 0, 0}), {0.4f, 0.4f, 0.4f}, "inside");
+    expectColour(colourAt(edge + 10, 240), {0, 0, 0}, "just outside");
+}
+
+// On: the frame is dimmed to 0.8 and the blurred glow target (0.2 x frame + the emissive
+// surface) is added, so the middle of the square shows 0.8 x 0.4 + 1.2 x 0.4, and the
+// light bleeds past its edge.
+TEST_F(Glow, OnBrightensTheSurfaceAndBleedsPastItsEdge)
+{
+    drawSquare(true);
+    expectColour(colourAt({0, 0, 0}), {0.8f, 0.8f, 0.8f}, "inside", 8);
+    Colour bleed = colourAt(edge + 10, 240);
+    EXPECT_GT(bleed[0], 0.05f) << "just outside";
+    EXPECT_LT(bleed[0], 0.4f) << "just outside";
+    expectColour(colourAt(20, 240), {0, 0, 0}, "far from the square");
+}
+
+// Seven frames, each a self-lit square of its own red level, played as the player's run.
+TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)
+{
+    makeWorld(false);
+    FlipBook book;
+    for (int frame = 0; frame < 7; ++frame) {
+        std::string name = "frame" + std::to_string(frame);
+        writeTexture(name + ".tga", {static_cast<float>(frame + 1) * 30 / 255, 0, 0});
+        SceneWriter().write(assets / (name + ".qel3d"), {{10, 1, {0, 0, 0}, {{"emissivemap", name + ".tga"}}}});
+        book.addFrame(*world, name + ".qel3d");
+    }
+    book.framesPerSecond = 8;
+    book.firstFrame = 3;
+    book.lastFrame = 6;
+    std::vector<int> shown;
+    for (int step = 0; step < 10; ++step) {
+        book.advance(1.0f / 16, {{0, 0, 0}, {}, 1});
+        renderFrame();
+        shown.push_back(static_cast<int>(std::lround(colourAt(320, 240)[0] * 255 / 30)) - 1);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{3, 4, 4, 5, 5, 6, 6, 3, 3, 4}));
+}
+
 }  // namespace
 }  // namespace QEL::test
