@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/Console.h"
+#include "core/MathUtil.h"
 #include "game/GameSettings.h"
 #include "game/options/OptionsHardware.h"
 #include "game_framework/FrameClock.h"
@@ -35,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::Pair;
 
 // Seconds of play after which the script gives up and asks every loop to quit.
 constexpr double Deadline = 600;
@@ -64,7 +67,19 @@ std::vector<EntityRecord> quietLevel(int act)
     return {{"sound", 0, 0, {{"file", "act" + std::to_string(act) + ".wav"}}}};
 }
 
+// The player starts inside the exit, so the level ends after the one-second exit fade.
+std::vector<EntityRecord> levelToFinish(int act)
+{
+    std::vector<EntityRecord> level = quietLevel(act);
+    level.push_back({"player", 0, 100, {}});
+    level.push_back({"collision", 0, 0, {{"exit", "true"}, {"width", "400"}, {"height", "400"}, {"lenght", "400"}}});
+    return level;
+}
+
 std::string levelFile(int act) { return "level_act" + std::to_string(act) + ".qel3d"; }
+
+const char* const PlayerModels[] = {"ninja_stay.qel3d", "ninja_jump.qel3d", "ninja_fall.qel3d", "ninja_run1.qel3d",
+                                    "ninja_run2.qel3d", "ninja_run3.qel3d", "ninja_run4.qel3d"};
 
 class StartupTest : public ::testing::Test {
 public:
@@ -77,6 +92,7 @@ public:
         fs::create_directories(folder / "assets");
         fs::current_path(folder);
         for (int act = 1; act <= 6; ++act) writeLevel(act, quietLevel(act));
+        for (const char* model : PlayerModels) writeAsset(model, levelScene({}));
 
         os::setBackend(&desktop);
         audio::setBackend(&sound);
@@ -107,9 +123,10 @@ public:
         return config;
     }
 
-    void writeLevel(int act, const std::vector<EntityRecord>& entities) {
-        const SceneBytes scene = levelScene(entities);
-        std::ofstream(folder / "assets" / levelFile(act), std::ios::binary)
+    void writeLevel(int act, const std::vector<EntityRecord>& entities) { writeAsset(levelFile(act), levelScene(entities)); }
+
+    void writeAsset(const std::string& name, const SceneBytes& scene) {
+        std::ofstream(folder / "assets" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(scene.bytes.data()), static_cast<std::streamsize>(scene.size()));
     }
 
@@ -127,8 +144,9 @@ public:
     // At the start of every frame: answers a title menu that has just appeared, presses
     // Escape in the levels listed, and quits everything once the deadline has passed.
     void answer(double now) {
-        gpuRecorder->clearLog();
         const Shown shown = whatWasShown();
+        if (!shown.levels.empty()) noteLevelLook(shown.levels.back());
+        gpuRecorder->clearLog();
         if (shown.menus > menusAnswered && !menuAnswers.empty()) {
             ++menusAnswered;
             if (menuAnswers.front() == Answer::Exit) desktop.queueKeyDown(os::VK_DOWN);
@@ -140,6 +158,15 @@ public:
             if (escapeIn.count(shown.levels.back())) desktop.queueKeyDown(os::VK_ESCAPE);
         }
         if (now > Deadline) desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
+    }
+
+    // The clear colours and fog densities the device was given while a level was playing.
+    void noteLevelLook(int act) {
+        for (const gpu::Call& call : gpuRecorder->calls()) {
+            if (call.name == "clear") clearColours[act].insert(static_cast<uint32_t>(call.ints[1]));
+            if (call.name == "setRenderState" && call.ints[0] == static_cast<int64_t>(gpu::RenderState::FogDensity))
+                fogDensities[act].insert(std::bit_cast<float>(static_cast<uint32_t>(call.ints[1])));
+        }
     }
 
     struct Shown {
@@ -199,6 +226,8 @@ public:
     int menusAnswered = 0;
     std::set<int> escapeIn;
     size_t levelsAnswered = 0;
+    std::map<int, std::set<uint32_t>> clearColours;
+    std::map<int, std::set<float>> fogDensities;
 };
 
 TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) {
@@ -227,6 +256,25 @@ TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {
     EXPECT_THAT(reverbEnvironments(), ElementsAre(8u, 6u, 8u, 6u, 8u, 6u));
     EXPECT_TRUE(desktop.cursorVisible());
     EXPECT_EQ(newConsoleText(), "");
+}
+
+TEST_F(StartupTest, PlaysTheSixLevelsInOrderUnderTheirLookAndSoundThenShowsTheMenuAgain) {
+    for (int act = 1; act <= 6; ++act) writeLevel(act, levelToFinish(act));
+    menuAnswers = {Answer::Play, Answer::Exit};
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_THAT(whatWasShown().levels, ElementsAre(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(whatWasShown().menus, 2);
+    // Start-up, menu, the six levels (cave, cave, room, room, cave, sewer pipe), menu.
+    EXPECT_THAT(reverbEnvironments(), ElementsAre(8u, 6u, 8u, 8u, 2u, 2u, 8u, 21u, 6u));
+    const uint32_t earth = toArgb({0.15f, 0.1f, 0.025f, 1}), sea = toArgb({0.15f, 0.3f, 0.35f, 1}),
+                   night = toArgb({0, 0, 0, 1});
+    EXPECT_THAT(clearColours, ElementsAre(Pair(1, ElementsAre(earth)), Pair(2, ElementsAre(earth)),
+                                          Pair(3, ElementsAre(sea)), Pair(4, ElementsAre(night)),
+                                          Pair(5, ElementsAre(earth)), Pair(6, ElementsAre(night))));
+    EXPECT_THAT(fogDensities, ElementsAre(Pair(1, ElementsAre(0.0025f)), Pair(2, ElementsAre(0.003f)),
+                                          Pair(3, ElementsAre(0.002f)), Pair(4, ElementsAre(0.002f)),
+                                          Pair(5, ElementsAre(0.0015f)), Pair(6, ElementsAre(0.001f))));
 }
 
 struct FailureCase {
