@@ -11,6 +11,7 @@
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
 #include "graphics/FlipBook.h"
+#include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
 #include "graphics/SceneInstance.h"
@@ -102,6 +103,8 @@ protected:
     ~WorldGL() override
     {
         world.reset();
+        // The shared overlay quad belongs to this test's device.
+        resetOverlayResources();
         d3d9::resetModule();
         RenderSystem::instance().reset();
         std::filesystem::remove_all(assets);
