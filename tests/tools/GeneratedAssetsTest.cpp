@@ -202,6 +202,8 @@ TEST(GeneratedAssets, FiguresFitTheirBodiesAndTheCannonAimsAlongX)
         EXPECT_LT(b.hi.y, 22.0f) << name;
         EXPECT_LT(b.hi.x - b.lo.x, 32.0f) << name;
     }
+    Bounds zombie = boundsOf("zombie_stay.QEL3D");
+    EXPECT_LT(zombie.lo.z, -zombie.hi.z - 4.0f) << "a figure faces -z: the zombie reaches out that way";
     Bounds cannon = boundsOf("cannon.qel3d");
     EXPECT_GT(cannon.hi.x, 18.0f) << "the barrel points to +x";
     EXPECT_GT(cannon.lo.x, -12.0f);

@@ -1,0 +1,171 @@
+// Contracts of the content generators that the engine and the game rely on.
+
+#include "tools/ContentError.h"
+#include "tools/MaterialTextures.h"
+#include "tools/ModelRecipe.h"
+#include "tools/MusicScore.h"
+#include "tools/SoundRecipe.h"
+#include "tools/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QEL::tools {
+namespace {
+
+std::vector<RecipeLine> recipe(const std::string& text)
+{
+    return parseRecipe(text, "test");
+}
+
+TEST(RecipeLines, SplitWordsOptionsAndQuotedTexts)
+{
+    RecipeLine line = parseRecipeLine(R"(message 1 w=2 text="two words\nand \"quotes\"" "a=b" x=)", "t", 3);
+    EXPECT_EQ(line.words, (std::vector<std::string>{"message", "1", "a=b"}));
+    EXPECT_EQ(line.text("text"), "two words\nand \"quotes\"");
+    EXPECT_EQ(line.number("w"), 2.0f);
+    EXPECT_EQ(line.text("x"), "");
+    EXPECT_THROW(line.number("x"), ContentError);
+    EXPECT_THROW(parseRecipeLine("a b=\"open", "t", 1), ContentError);
+    for (const char* bad : {"#12345", "#1234567", "123456", "#12345g"}) EXPECT_THROW(parseColour(bad), ContentError) << bad;
+    Colour c = parseColour("#ff800040");
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_NEAR(c.g, 128 / 255.0f, 1e-6f);
+    EXPECT_NEAR(c.a, 64 / 255.0f, 1e-6f);
+}
+
+// One brick fills the tile; its face is high and the mortar round it low.
+TEST(MaterialTextures, NormalMapTiltsAwayFromRisingHeightWithGreenTowardsTheImageTop)
+{
+    MaterialTextures maps(recipe("size 64\nlayer bricks columns=1 rows=1 mortar=0.05 bevel=0.2 jitter=0\n"
+                                 "colour 0 #000000\ncolour 1 #ffffff\nbump 4\n"));
+    Image normal = maps.make("normal");
+    const Colour& flat = normal.at(32, 32);
+    EXPECT_NEAR(flat.r, 0.5f, 0.01f);
+    EXPECT_NEAR(flat.b, 1.0f, 0.01f);
+    EXPECT_LT(normal.at(8, 32).r, 0.45f) << "left bevel rises to the right: the normal leans left";
+    EXPECT_GT(normal.at(56, 32).r, 0.55f);
+    EXPECT_GT(normal.at(32, 8).g, 0.55f) << "top bevel rises downwards: the normal leans towards the top";
+    EXPECT_LT(normal.at(32, 56).g, 0.45f);
+    EXPECT_THROW(maps.make("emissive"), ContentError) << "no emissive ramp in this recipe";
+}
+
+TEST(MaterialTextures, TilesWithoutASeam)
+{
+    MaterialTextures maps(recipe("size 64\nseed 3\nlayer noise scale=4\nlayer cracks scale=3\ncolour 0 #000000\ncolour 1 #ffffff\n"));
+    Image diffuse = maps.make("diffuse");
+    float seam = 0.0f, inside = 0.0f;
+    for (int y = 0; y < 64; ++y) {
+        seam += std::fabs(diffuse.at(63, y).r - diffuse.at(0, y).r);
+        inside += std::fabs(diffuse.at(31, y).r - diffuse.at(32, y).r);
+    }
+    EXPECT_LT(seam, 2.0f * inside + 0.5f);
+}
+
+TEST(ModelRecipe, PositiveXAngleSwingsAHangingPartForwardsTowardsMinusZ)
+{
+    ModelRecipe model(recipe("swatch s #ffffff\nmaterial m diffusemap=m.tga\n"
+                             "part arm parent=root joint=0,0,0 box=2,10,2 offset=0,-5,0 swatch=s\n"
+                             "pose down\npose forward arm=90,0,0\npose side arm=0,0,-90\n"));
+    auto extent = [&](const std::string& pose) {
+        Vector3 lo{1e9f, 1e9f, 1e9f};
+        SceneData scene = model.buildPose(pose);
+        for (const SceneVertex& v : scene.meshes[0].parts[0].vertices)
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+        return lo;
+    };
+    EXPECT_NEAR(extent("down").y, -10.0f, 1e-4f);
+    EXPECT_NEAR(extent("forward").z, -10.0f, 1e-4f);
+    EXPECT_NEAR(extent("side").x, -10.0f, 1e-4f) << "negative z angle swings it out to -x";
+    EXPECT_THROW(model.buildPose("missing"), ContentError);
+}
+
+float largestStep(const std::vector<float>& s)
+{
+    float step = 0.0f;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+    return step;
+}
+
+float energy(const std::vector<float>& s, size_t from, size_t to)
+{
+    float sum = 0.0f;
+    for (size_t i = from; i < to; ++i) sum += s[i] * s[i];
+    return sum;
+}
+
+TEST(SoundRecipe, LoopsCarryOverrunsToTheirStartAndJoinWithoutAStep)
+{
+    const std::string voices = "rate 8000\nlength 1\nvoice tone pitch=200 at=0.9 attack=0.01 decay=0.5\n"
+                               "voice noise bed=yes filter=lowpass cutoff=300 gain=0.2\n";
+    RenderedSound loop = renderSound(recipe(voices + "loop yes\n"));
+    ASSERT_EQ(loop.samples.size(), 8000u);
+    EXPECT_GT(energy(loop.samples, 0, 800), 10.0f) << "the tone started at 0.9 s rings on at the start";
+    EXPECT_LE(std::fabs(loop.samples.back() - loop.samples.front()), largestStep(loop.samples));
+    EXPECT_THROW(renderSound(recipe(voices)), ContentError) << "a bed needs a loop";
+    RenderedSound once = renderSound(recipe("rate 8000\nlength 1\nvoice tone pitch=200 at=0.9 decay=0.5\n"));
+    EXPECT_EQ(energy(once.samples, 0, 800), 0.0f) << "a one-shot sound is cut at its end";
+}
+
+TEST(Synth, NoteNamesGiveEqualTemperedFrequencies)
+{
+    struct Case {
+        const char* name;
+        float hz;
+    };
+    for (Case c : {Case{"A4", 440.0f}, Case{"A3", 220.0f}, Case{"C4", 261.626f}, Case{"F#4", 369.994f},
+                   Case{"Bb2", 116.541f}, Case{"G#5", 830.609f}})
+        EXPECT_NEAR(noteFrequency(c.name), c.hz, 0.01f) << c.name;
+    for (const char* bad : {"H4", "A", "A#", "Ab10", "a4"}) EXPECT_THROW(noteFrequency(bad), ContentError) << bad;
+}
+
+const char* const song = R"(tempo 120
+rate 8000
+steps 4
+beats 4
+instrument pad wave=sine attack=0.01 sustain=1 release=0.5 gain=0.5
+drum kick kind=kick decay=0.2
+pattern a bars=1
+pad  . . A3 -
+kick x . . .
+end
+song a a
+)";
+
+TEST(MusicScore, SongsLoopWithReleasesRingingIntoTheStart)
+{
+    RenderedMusic music = renderMusic(recipe(song));
+    ASSERT_EQ(music.interleaved.size(), 2u * 8000u * 4u) << "two bars of two seconds, stereo";
+    // The pad's last note is held to the end and released over the song's start.
+    std::vector<float> left;
+    for (size_t i = 0; i < music.interleaved.size(); i += 2) left.push_back(music.interleaved[i]);
+    EXPECT_LE(std::fabs(left.back() - left.front()), largestStep(left));
+    float peak = 0.0f;
+    for (float s : music.interleaved) peak = std::max(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 0.89f, 1e-3f);
+}
+
+TEST(MusicScore, RejectsBrokenScores)
+{
+    std::string base(song);
+    struct Case {
+        std::string text, message;
+    };
+    for (const Case& c : {Case{base + "song a b\n", "unknown pattern 'b'"},
+                          Case{"pattern p bars=1\nflute C4 - - -\nend\nsong p\n", "unknown instrument 'flute'"},
+                          Case{"drum k kind=kick\npattern p bars=1\nk x . .\nend\nsong p\n", "has 3 steps, not 16"},
+                          Case{"instrument i\npattern p bars=1\ni H2 - - - - - - - - - - - - - - -\nend\nsong p\n", "bad note"},
+                          Case{"drum k kind=bell\n", "kick, snare or hat"}}) {
+        try {
+            renderMusic(recipe(c.text));
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace QEL::tools
