@@ -1,0 +1,115 @@
+// The game as the player starts it, on the display (Xvfb when headless), OpenGL and the
+// system's sound output: start-up with every level and shader, then the title menu, driven
+// by key messages while it runs. A picture of the menu is kept in artifacts/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/GameSettings.h"
+#include "game/Startup.h"
+#include "platform/os/Backend.h"
+#include "platform/os/Os.h"
+#include "platform/os/SdlBackend.h"
+#include "render_d3d9/ModuleState.h"
+#include "tests/game/PngFile.h"
+
+namespace QEL::test {
+namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 480;
+
+// The real desktop, watched: the title menu is the first loop that reads the counter, so
+// time is measured from that read. At given menu times a picture of the last presented
+// frame is taken and keys are pressed.
+class WatchedDesktop : public os::SdlBackend {
+public:
+    struct Step {
+        double seconds;
+        int key;  // 0: none
+    };
+
+    explicit WatchedDesktop(std::vector<Step> steps) : steps(std::move(steps)) {}
+
+    int64_t counter() override {
+        const int64_t now = SdlBackend::counter();
+        if (menuStart == 0) menuStart = now;
+        return now;
+    }
+
+    void pumpEvents() override {
+        SdlBackend::pumpEvents();
+        if (menuStart == 0) return;
+        const double seconds = static_cast<double>(SdlBackend::counter() - menuStart) / counterFrequency();
+        if (next < steps.size() && seconds >= steps[next].seconds) {
+            pictures.push_back(d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA));
+            if (steps[next].key != 0) os::postMessage(nullptr, os::WM_KEYDOWN, steps[next].key, 1);
+            ++next;
+        }
+        if (seconds > 60) os::postQuitMessage(0);  // a menu that does not react must not hang the run
+    }
+
+    std::vector<std::vector<uint8_t>> pictures;  // RGBA, one per step
+
+private:
+    std::vector<Step> steps;
+    size_t next = 0;
+    int64_t menuStart = 0;
+};
+
+// Mean of r + g + b over a rectangle in screen units.
+double brightness(const std::vector<uint8_t>& rgba, float x0, float y0, float x1, float y1) {
+    double sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>(y0 * Height); y < static_cast<int>(y1 * Height); ++y)
+        for (int x = static_cast<int>(x0 * Width); x < static_cast<int>(x1 * Width); ++x, ++count) {
+            const uint8_t* pixel = &rgba[(static_cast<size_t>(y) * Width + x) * 4];
+            sum += pixel[0] + pixel[1] + pixel[2];
+        }
+    return sum / count;
+}
+
+double playRow(const std::vector<uint8_t>& picture) { return brightness(picture, 0.32f, 0.4333333f, 0.63875f, 0.555f); }
+double exitRow(const std::vector<uint8_t>& picture) { return brightness(picture, 0.32f, 0.6333333f, 0.63875f, 0.755f); }
+
+TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOnEscape) {
+    // Menu times: look, move to Exit, look, back to Play, choose it; look at the first
+    // level and leave it with Escape; then Exit from the menu shown again.
+    WatchedDesktop desktop({{1.5, os::VK_DOWN}, {2.5, os::VK_UP}, {3.0, os::VK_RETURN}, {7.0, os::VK_ESCAPE},
+                            {9.5, os::VK_DOWN}, {10.0, os::VK_RETURN}});
+    os::setBackend(&desktop);
+    const int exitCode = runGame([](const OptionsHardware&, GameSettings& settings) {
+        settings.width = Width;
+        settings.height = Height;
+        return true;
+    });
+    os::setBackend(nullptr);
+
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(desktop.pictures.size(), 6u);
+    const std::vector<uint8_t>& onPlay = desktop.pictures[0];
+    const std::vector<uint8_t>& onExit = desktop.pictures[1];
+    const std::vector<uint8_t>& level = desktop.pictures[3];
+    const std::vector<uint8_t>& menuAgain = desktop.pictures[4];
+    ASSERT_EQ(onPlay.size(), static_cast<size_t>(Width * Height * 4));
+    // The chosen entry is drawn at full brightness over the bar, the other dimmed without it.
+    EXPECT_GT(playRow(onPlay), exitRow(onPlay));
+    EXPECT_GT(exitRow(onExit), playRow(onExit));
+    // Faded in: the title is there, and again after the level.
+    const auto title = [](const std::vector<uint8_t>& picture) {
+        return brightness(picture, 0.13875f, 0.0633333f, 0.84875f, 0.2433333f);
+    };
+    EXPECT_GT(title(onPlay), 30);
+    EXPECT_GT(title(menuAgain), 30);
+    EXPECT_GT(playRow(menuAgain), exitRow(menuAgain));
+    // The level has faded in from black.
+    EXPECT_GT(brightness(level, 0, 0, 1, 1), 10);
+
+    std::filesystem::create_directories("artifacts");
+    PngFile::write("artifacts/title-menu.png", onPlay, Width, Height);
+    PngFile::write("artifacts/level-1.png", level, Width, Height);
+}
+
+}  // namespace
+}  // namespace QEL::test
