@@ -1,24 +1,25 @@
 // The game as the player starts it, on the display (Xvfb when headless), OpenGL and the
-// system's sound output: start-up with every level and shader, then the title menu, driven
-// by key messages while it runs. A picture of the menu is kept in artifacts/.
+// system's sound output: the options dialog answered with Play, start-up with every level
+// and shader, then the title menu and the first level, driven by key messages while they
+// run. Pictures of both are kept in artifacts/.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "game/GameSettings.h"
 #include "game/Startup.h"
+#include "game/options/OptionsDialog.h"
 #include "platform/os/Backend.h"
 #include "platform/os/Os.h"
 #include "platform/os/SdlBackend.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/game/PngFile.h"
+#include "tests/platform/ui/GtkTestSupport.h"
 
 namespace QEL::test {
 namespace {
-
-constexpr int Width = 640;
-constexpr int Height = 480;
 
 // The real desktop, watched: the title menu is the first loop that reads the counter, so
 // time is measured from that read. At given menu times a picture of the last presented
@@ -58,13 +59,15 @@ private:
     int64_t menuStart = 0;
 };
 
-// Mean of r + g + b over a rectangle in screen units.
+// Mean of r + g + b over a rectangle in screen units, on the screen the dialog chose.
 double brightness(const std::vector<uint8_t>& rgba, float x0, float y0, float x1, float y1) {
+    const int width = GameSettings::instance().width;
+    const int height = GameSettings::instance().height;
     double sum = 0;
     int count = 0;
-    for (int y = static_cast<int>(y0 * Height); y < static_cast<int>(y1 * Height); ++y)
-        for (int x = static_cast<int>(x0 * Width); x < static_cast<int>(x1 * Width); ++x, ++count) {
-            const uint8_t* pixel = &rgba[(static_cast<size_t>(y) * Width + x) * 4];
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+        for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++count) {
+            const uint8_t* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             sum += pixel[0] + pixel[1] + pixel[2];
         }
     return sum / count;
@@ -79,10 +82,11 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
     WatchedDesktop desktop({{1.5, os::VK_DOWN}, {2.5, os::VK_UP}, {3.0, os::VK_RETURN}, {7.0, os::VK_ESCAPE},
                             {9.5, os::VK_DOWN}, {10.0, os::VK_RETURN}});
     os::setBackend(&desktop);
-    const int exitCode = runGame([](const OptionsHardware&, GameSettings& settings) {
-        settings.width = Width;
-        settings.height = Height;
-        return true;
+    test::GtkScript dialog;
+    dialog.then([] { gtk_button_clicked(GTK_BUTTON(test::findNamed(test::findToplevel("Options"), "control-1"))); });
+    dialog.start();
+    const int exitCode = runGame([](const OptionsHardware& hardware, GameSettings& settings) {
+        return runOptionsDialog(hardware, settings);
     });
     os::setBackend(nullptr);
 
@@ -92,7 +96,9 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
     const std::vector<uint8_t>& onExit = desktop.pictures[1];
     const std::vector<uint8_t>& level = desktop.pictures[3];
     const std::vector<uint8_t>& menuAgain = desktop.pictures[4];
-    ASSERT_EQ(onPlay.size(), static_cast<size_t>(Width * Height * 4));
+    const int width = GameSettings::instance().width;
+    const int height = GameSettings::instance().height;
+    ASSERT_EQ(onPlay.size(), static_cast<size_t>(width * height * 4));
     // The chosen entry is drawn at full brightness over the bar, the other dimmed without it.
     EXPECT_GT(playRow(onPlay), exitRow(onPlay));
     EXPECT_GT(exitRow(onExit), playRow(onExit));
@@ -107,8 +113,8 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
     EXPECT_GT(brightness(level, 0, 0, 1, 1), 10);
 
     std::filesystem::create_directories("artifacts");
-    PngFile::write("artifacts/title-menu.png", onPlay, Width, Height);
-    PngFile::write("artifacts/level-1.png", level, Width, Height);
+    PngFile::write("artifacts/title-menu.png", onPlay, width, height);
+    PngFile::write("artifacts/level-1.png", level, width, height);
 }
 
 }  // namespace
