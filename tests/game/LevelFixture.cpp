@@ -14,6 +14,7 @@
 #include "game/Zombie.h"
 #include "game_framework/SceneFile.h"
 #include "game_framework/SpawnSceneEntities.h"
+#include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
 #include "platform/audio/Backend.h"
@@ -37,14 +38,6 @@ void writeEmptyScene(const std::string& path)
 {
     const int32_t words[] = {0x46443346, 160, 0, 0, 0, 0, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(words), sizeof words);
-}
-
-std::string makeAssetFolder()
-{
-    const std::string folder = ::testing::TempDir() + "qel_entity_assets/";
-    std::filesystem::create_directories(folder);
-    for (const char* scene : modelScenes) writeEmptyScene(folder + scene);
-    return folder;
 }
 
 gpu::RecordingAdapterConfig adapterConfig()
@@ -91,6 +84,14 @@ Vector3 parseVector(const std::string& text)
 
 }  // namespace
 
+std::string makeModelAssetFolder()
+{
+    const std::string folder = ::testing::TempDir() + "qel_entity_assets/";
+    std::filesystem::create_directories(folder);
+    for (const char* scene : modelScenes) writeEmptyScene(folder + scene);
+    return folder;
+}
+
 void LevelFixture::SetUp()
 {
     os::setBackend(&desktop);
@@ -112,7 +113,7 @@ void LevelFixture::SetUp()
     SoundSystem* soundSystem = SoundSystem::instance();
     soundSystem->init("", 44100, 16, true);
 
-    assetFolder = makeAssetFolder();
+    assetFolder = makeModelAssetFolder();
     world = std::make_unique<World>();
     world->setUp(device, settings);
     world->setAssetPath(assetFolder);
@@ -135,6 +136,7 @@ void LevelFixture::TearDown()
     world.reset();
     World::setSoundSystem(nullptr);
     SoundSystem::shutdown();
+    resetOverlayResources();  // made through this test's device
     d3d9::resetModule();
     RenderSystem::instance().reset();
     audio::setBackend(nullptr);

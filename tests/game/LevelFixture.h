@@ -35,6 +35,9 @@ struct PlayedSound {
     bool stopped = false;
 };
 
+// A temporary asset folder holding empty scenes under the names of the entities' models.
+std::string makeModelAssetFolder();
+
 class LevelFixture : public ::testing::Test {
 protected:
     static constexpr float frameTime = 1.0f / 60.0f;
