@@ -134,6 +134,7 @@ public:
     // vertex lighting: the tests run without shaders.
     int run() {
         return runGame([&](const OptionsHardware& hardware, GameSettings& settings) {
+            dialogSettings = settings;
             dialogModes = hardware.displayModes();
             dialogDrivers = hardware.soundDrivers();
             settings.pixelLighting = settings.specular = settings.glow = false;
@@ -220,6 +221,7 @@ public:
     size_t consoleBefore = 0;
 
     std::function<bool(GameSettings&)> options;
+    GameSettings dialogSettings;
     std::vector<OptionsHardware::DisplayMode> dialogModes;
     std::vector<std::string> dialogDrivers;
     std::vector<Answer> menuAnswers;
@@ -232,8 +234,10 @@ public:
 
 TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) {
     options = [](GameSettings&) { return false; };
+    GameSettings::instance() = {};
     EXPECT_EQ(run(), 0);
 
+    EXPECT_EQ(dialogSettings, GameSettings::startUpValues());
     ASSERT_EQ(dialogModes.size(), 2u);
     EXPECT_EQ(std::tuple(dialogModes[1].width, dialogModes[1].height, dialogModes[1].refreshRate),
               std::tuple(800, 600, 75));
