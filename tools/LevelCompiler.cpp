@@ -176,7 +176,10 @@ private:
     void addPortal(ScenePart& part, const WorldRect& r)
     {
         float z = level_.depth / 4.0f;
-        MeshBuilder(part).addQuad({{{{r.x0, r.y0, z}, 0, 0}, {{r.x1, r.y0, z}, 1, 0}, {{r.x1, r.y1, z}, 1, 1}, {{r.x0, r.y1, z}, 0, 1}}});
+        MeshBuilder(part).addQuad({{{{r.x0, r.y0, z}, 0, 0},
+                                    {{r.x1, r.y0, z}, 1, 0},
+                                    {{r.x1, r.y1, z}, 1, 1},
+                                    {{r.x0, r.y1, z}, 0, 1}}});
     }
 
     void buildMarkers()

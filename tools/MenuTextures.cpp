@@ -162,7 +162,8 @@ Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontF
 {
     allowKeywords(recipe, {"kind", "size", "font", "pixels", "levels"});
     Image image = sizedImage(recipe);
-    if (image.width() != image.height() || image.width() % 16) throw ContentError("a glyph sheet must be square, 16 cells across");
+    if (image.width() != image.height() || image.width() % 16)
+        throw ContentError("a glyph sheet must be square, 16 cells across");
     int cell = image.width() / 16, levels = levelsOf(recipe);
     FontFace font(fontPath(recipe, fontFolder), int(requireLine(recipe, "pixels").wordNumber(1)));
     std::vector<float> coverage(size_t(image.width()) * size_t(image.height()), 0.0f);

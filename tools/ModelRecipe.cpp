@@ -179,9 +179,8 @@ Image ModelRecipe::atlasMap(const std::string& map) const
         int cx = (swatch.index % atlasCells_) * cell, cy = (swatch.index / atlasCells_) * cell;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x) {
-                float shade = map == "diffuse" ? 1.0f + swatch.grain * grain.fractal(float(cx + x) / float(atlasSize_),
-                                                                                      float(cy + y) / float(atlasSize_), 8, 3, 0.5f)
-                                               : 1.0f;
+                float u = float(cx + x) / float(atlasSize_), v = float(cy + y) / float(atlasSize_);
+                float shade = map == "diffuse" ? 1.0f + swatch.grain * grain.fractal(u, v, 8, 3, 0.5f) : 1.0f;
                 image.at(cx + x, cy + y) = {base.r * shade, base.g * shade, base.b * shade, 1.0f};
             }
     }

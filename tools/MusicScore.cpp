@@ -302,7 +302,8 @@ RenderedMusic renderMusic(const std::vector<RecipeLine>& lines)
     float rate = float(score.rate);
     for (size_t e = 0; e < score.events.size(); ++e) {
         const NoteEvent& note = score.events[e];
-        std::vector<float> sound = note.instrument->drum ? renderDrum(note, rate, uint32_t(e)) : renderNote(note, rate, uint32_t(e));
+        std::vector<float> sound =
+            note.instrument->drum ? renderDrum(note, rate, uint32_t(e)) : renderNote(note, rate, uint32_t(e));
         float angle = (note.instrument->pan + 1.0f) * 0.25f * 3.14159265f;
         float left = std::cos(angle), right = std::sin(angle);
         auto first = size_t(std::llround(note.start * score.rate));

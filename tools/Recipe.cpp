@@ -215,7 +215,10 @@ const RecipeLine* findLine(const std::vector<RecipeLine>& recipe, const std::str
 const RecipeLine& requireLine(const std::vector<RecipeLine>& recipe, const std::string& keyword)
 {
     const RecipeLine* line = findLine(recipe, keyword);
-    if (!line) throw ContentError((recipe.empty() ? std::string("recipe") : recipe.front().source) + ": needs a line '" + keyword + "'");
+    if (!line) {
+        std::string source = recipe.empty() ? std::string("recipe") : recipe.front().source;
+        throw ContentError(source + ": needs a line '" + keyword + "'");
+    }
     return *line;
 }
 

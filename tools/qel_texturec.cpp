@@ -1,5 +1,6 @@
 // Generates one texture from a recipe in content/textures:
 //   qel_texturec <recipe> <output .tga or .qel.texture> [variant] [--fonts=<folder>]
+// Recipes that draw text name a font file in the font folder.
 // The recipe's "kind" line chooses the generator; the variant picks one of several
 // outputs of a recipe (a material's diffuse, normal, specular or emissive map; an
 // explosion's frame number).
@@ -35,7 +36,7 @@ Image generate(const std::vector<RecipeLine>& recipe, const std::string& variant
 
 int main(int argc, char** argv)
 {
-    std::string fonts = "/usr/share/fonts/truetype/dejavu", variant;
+    std::string fonts, variant;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

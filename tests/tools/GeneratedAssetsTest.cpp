@@ -219,7 +219,8 @@ TEST(GeneratedAssets, GlyphSheetHoldsCharacterCInCellCMod16RowCDiv16)
         int lit = 0;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
-                lit += (sheet.pixels[size_t((c / 16) * cell + y) * size_t(sheet.width) + size_t((c % 16) * cell + x)] & 0xff) > 128;
+                lit += (sheet.pixels[size_t((c / 16) * cell + y) * size_t(sheet.width) + size_t((c % 16) * cell + x)] &
+                        0xff) > 128;
         return lit;
     };
     for (int c : {0, 9, 10, 31, 32}) EXPECT_EQ(ink(c), 0) << c;

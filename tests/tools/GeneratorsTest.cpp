@@ -54,7 +54,8 @@ TEST(MaterialTextures, NormalMapTiltsAwayFromRisingHeightWithGreenTowardsTheImag
 
 TEST(MaterialTextures, TilesWithoutASeam)
 {
-    MaterialTextures maps(recipe("size 64\nseed 3\nlayer noise scale=4\nlayer cracks scale=3\ncolour 0 #000000\ncolour 1 #ffffff\n"));
+    MaterialTextures maps(recipe("size 64\nseed 3\nlayer noise scale=4\nlayer cracks scale=3\n"
+                                 "colour 0 #000000\ncolour 1 #ffffff\n"));
     Image diffuse = maps.make("diffuse");
     float seam = 0.0f, inside = 0.0f;
     for (int y = 0; y < 64; ++y) {
