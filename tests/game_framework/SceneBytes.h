@@ -1,8 +1,10 @@
 // Builds scene files byte by byte, little-endian, for the loader's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
