@@ -239,12 +239,12 @@ float pixelLit(float lateral)
 
 class LitWall : public WorldGL, public ::testing::WithParamInterface<bool> {
 protected:
-    void drawWall()
+    void drawWall(bool pixelLighting, PropertySet material = {})
     {
-        makeWorld(GetParam());
+        makeWorld(pixelLighting);
         writeTexture("white.tga", {1, 1, 1});
-        SceneWriter().write(assets / "wall.qel3d",
-                            {{40, 16, {0, 0, 0}, {{"diffusemap", "white.tga"}, {"diffusecolor", "255 255 255"}}}},
+        material.insert({{"diffusemap", "white.tga"}, {"diffusecolor", "255 255 255"}});
+        SceneWriter().write(assets / "wall.qel3d", {{40, 16, {0, 0, 0}, material}},
                             {{{0, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius}});
         world->clearColour = {0, 0, 1, 1};
         scene = instantiate("wall.qel3d");
@@ -256,7 +256,7 @@ protected:
 
 TEST_P(LitWall, IsBrightNearTheLightDimmerAwayAndDarkBeyondItsReach)
 {
-    drawWall();
+    drawWall(GetParam());
     float (*expected)(float) = GetParam() ? pixelLit : vertexLit;
     for (float lateral : {0.0f, 10.0f, 20.0f}) {
         float grey = expected(lateral);
@@ -268,6 +268,26 @@ TEST_P(LitWall, IsBrightNearTheLightDimmerAwayAndDarkBeyondItsReach)
 
 INSTANTIATE_TEST_SUITE_P(BothModes, LitWall, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
+
+// A flat normal map (in tangent space) leaves the lighting as the vertex normals give it,
+// and a half-grey specular map adds a Blinn-Phong highlight of exponent shininess x 100.
+TEST_F(LitWall, PerPixelNormalAndSpecularMapsAddTheHighlight)
+{
+    const float specularGrey = 0.5f;
+    const float exponent = 50;
+    writeTexture("flat.tga", {0.5f, 0.5f, 1});
+    writeTexture("shine.tga", {specularGrey, specularGrey, specularGrey});
+    drawWall(true, {{"normalmap", "flat.tga"}, {"specularmap", "shine.tga"}, {"shininess", "0.5"}});
+    const Vector3 light{0, 0, -LightHeight}, eye{0, 0, -60}, normal{0, 0, -1};
+    for (float lateral : {0.0f, 3.0f, 10.0f}) {
+        Vector3 point{lateral, 0, 0};
+        Vector3 halfway = normalise(normalise(light - point) + normalise(eye - point));
+        float highlight = specularGrey * std::pow(dot(normal, halfway), exponent);
+        float lambert = LightHeight / std::hypot(lateral, LightHeight);
+        float grey = pixelLit(lateral) * (lambert + highlight) / lambert;
+        expectColour(colourAt(point), {grey, grey, grey}, "at " + std::to_string(lateral));
+    }
+}
 
 // exp² fog: the share of the surface's own colour left at distance d.
 float clearness(float distance, float density)
