@@ -198,7 +198,8 @@ private:
     void addLight(const CellDeclaration& light, Vector3 position)
     {
         Colour colour = light.line.colour("colour");
-        position.z = light.line.number("z", -level_.depth);
+        // By default a little in front of the blocks' faces, so that it lights them and the backdrop.
+        position.z = light.line.number("z", -0.75f * level_.depth);
         scene_.lights.push_back({position, {colour.r, colour.g, colour.b}, light.line.number("range")});
     }
 

@@ -42,7 +42,6 @@ bool isPowerOfTwo(int value)
 
 std::vector<uint8_t> encodeTga(const Image& image, bool withAlpha)
 {
-    checkSize(image);
     ByteWriter out;
     out.uint8(0);                       // no image ID
     out.uint8(0);                       // no colour map
@@ -111,10 +110,12 @@ std::vector<uint8_t> encodeTextTexture(const Image& image)
 
 void writeTexture(const Image& image, const std::string& path)
 {
-    if (endsWith(path, ".qel.texture"))
+    if (endsWith(path, ".qel.texture")) {
         writeBinaryFile(path, encodeTextTexture(image));
-    else if (endsWith(path, ".tga"))
+    } else if (endsWith(path, ".tga")) {
+        checkSize(image);
         writeBinaryFile(path, encodeTga(image, hasTransparency(image)));
+    }
     else
         throw ContentError("no texture format for the file name " + path);
 }

@@ -10,7 +10,7 @@ namespace QEL::tools {
 
 // Uncompressed true-colour TGA, rows stored top first (the descriptor says so too,
 // for other viewers; the engine takes rows in file order). 24 bits per pixel, or 32
-// when withAlpha.
+// when withAlpha. Any size: screenshots are TGA too.
 std::vector<uint8_t> encodeTga(const Image& image, bool withAlpha);
 
 // The engine's TEXT palette format: magic "TEXT", version 100, width, height, a zero

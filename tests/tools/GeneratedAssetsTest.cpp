@@ -161,6 +161,19 @@ TEST(GeneratedAssets, LevelsTogetherUseEveryEntityKindZoneAndCannon)
     EXPECT_GE(seen.emitters, 6);
 }
 
+// Whether a light's sphere reaches the view of the game's follow camera, which settles
+// 180 units in front of the player and 35 above, with a 60 degree lens of aspect 1.333.
+bool lightSeenFrom(float playerX, float playerY, const SceneLightRecord& light)
+{
+    Vector3 d{light.position.x - playerX, light.position.y - playerY - 35.0f, light.position.z + 180.0f};
+    float halfHeight = std::tan(3.14159265f / 6.0f), halfWidth = halfHeight * 1.333f;
+    for (float side : {1.0f, -1.0f}) {
+        if ((-side * d.x + halfWidth * d.z) / std::hypot(1.0f, halfWidth) < -light.range) return false;
+        if ((-side * d.y + halfHeight * d.z) / std::hypot(1.0f, halfHeight) < -light.range) return false;
+    }
+    return d.z - 1.0f >= -light.range;
+}
+
 // Vertex lighting gives every visible light to every visible object, and the fixed
 // pipeline has eight lights; levels keep their lights spread so no view sees more.
 TEST(GeneratedAssets, NoViewOfALevelSeesMoreThanEightLights)
@@ -168,12 +181,12 @@ TEST(GeneratedAssets, NoViewOfALevelSeesMoreThanEightLights)
     for (const std::string& name : levelNames()) {
         SceneData level = test::readSceneFile(assetFolder + name).data;
         ASSERT_FALSE(level.lights.empty()) << name;
-        for (const SceneLightRecord& centre : level.lights) {
-            auto near = std::count_if(level.lights.begin(), level.lights.end(), [&](const SceneLightRecord& l) {
-                return std::fabs(l.position.x - centre.position.x) < 400 && std::fabs(l.position.y - centre.position.y) < 350;
-            });
-            EXPECT_LE(near, 8) << name << " around x " << centre.position.x;
-        }
+        for (float x = 0; x < 200 * 32; x += 32)
+            for (float y = 0; y < 24 * 32; y += 64) {
+                auto seen = std::count_if(level.lights.begin(), level.lights.end(),
+                                          [&](const SceneLightRecord& l) { return lightSeenFrom(x, y, l); });
+                ASSERT_LE(seen, 8) << name << " seen from " << x << ", " << y;
+            }
     }
 }
 

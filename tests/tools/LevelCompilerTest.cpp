@@ -84,7 +84,7 @@ TEST(LevelCompiler, PlacesEntitiesAtCellCentresAndZonesFromTheirMarkerCell)
     }
     EXPECT_EQ(scene.entities.front().type, "player");
     ASSERT_EQ(scene.lights.size(), 1u);
-    EXPECT_EQ(scene.lights[0].position, (Vector3{112, 112, -64}));
+    EXPECT_EQ(scene.lights[0].position, (Vector3{112, 112, -48}));
     EXPECT_EQ(scene.lights[0].colour, (Vector3{1, 128 / 255.0f, 0}));
     EXPECT_EQ(scene.lights[0].range, 200.0f);
 }

@@ -71,7 +71,7 @@ TEST(TextTexture, RejectsWhatTheEngineCannotLoad)
     for (int i = 0; i < 32 * 32; ++i) many.at(i % 32, i / 32) = {float(i % 32) / 31.0f, float(i / 32) / 31.0f, 0, 1};
     EXPECT_THROW(encodeTextTexture(many), ContentError) << "more than 256 colours";
     EXPECT_THROW(encodeTextTexture(Image(24, 16)), ContentError) << "width not a power of two";
-    EXPECT_THROW(encodeTga(Image(16, 12), false), ContentError) << "height not a power of two";
+    EXPECT_THROW(writeTexture(Image(16, 12), "unwritten.tga"), ContentError) << "height not a power of two";
 }
 
 TEST(Tga, HeaderAndPixelsInFileOrder)
