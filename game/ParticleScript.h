@@ -53,7 +53,7 @@ public:
     void update(float dt) override;
     std::string getName() override;
 
-    // Copies the spec and resolves its textures to particle materials of `world`.
+    // Copies the description and resolves its textures to particle materials of `world`.
     void addParticle(World& world, const ParticleSpec& spec);
 
     size_t pendingCount() const { return pending.size(); }
