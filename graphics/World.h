@@ -25,7 +25,7 @@ class RenderDevice;
 class RenderQueue;
 class SceneFile;
 class SceneInstance;
-class SoundSample;
+struct SoundSample;
 class SoundSystem;
 class StreamMap;
 class Technique;
