@@ -3,13 +3,16 @@
 //   qel_levelshot <assets folder> <level file> <player x> <player y> <output .tga>
 //                 [--vertex] [--clear=r,g,b] [--fog=<density>] [--size=<w>x<h>]
 // Player positions are world units; the camera sits where it settles behind a player
-// standing still there.
+// standing still there. The figures stand as they do before anything moves: the ninja
+// at the given position facing right, each zombie at its start facing left (the way it
+// first walks), each cannon unturned.
 
 #include "game/GameSettings.h"
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
+#include "graphics/SceneInstance.h"
 #include "graphics/World.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
@@ -63,6 +66,23 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
+// Shows a model of the World's scene cache at a position, turned about y.
+void standModel(World& world, const std::string& model, const Vector3& position, float yaw)
+{
+    SceneInstance* instance = world.getScene(model)->instantiate(world);
+    instance->setPlacement({position, fromAxisAngle({0, 1, 0}, yaw), 1.0f});
+}
+
+void standFigures(World& world, const SceneFile& level, const Options& options)
+{
+    constexpr float halfTurn = 1.5707964f;
+    standModel(world, "ninja_stay.qel3d", {options.x, options.y, 0}, -halfTurn);
+    for (const SceneEntityRecord& record : level.entityRecords) {
+        if (record.typeName == "zombie") standModel(world, "zombie_stay.QEL3D", record.placement.position, halfTurn);
+        if (record.typeName == "cannon") standModel(world, "cannon.qel3d", record.placement.position, 0);
+    }
+}
+
 tools::Image toImage(const std::vector<uint8_t>& rgba, int width, int height)
 {
     tools::Image image(width, height);
@@ -91,7 +111,9 @@ void render(const Options& options)
     world.setUp(device, settings);
     world.setAssetPath(options.assets + "/");
     world.camera->setPerspective(60, 1.333f, 1, 1000);
-    world.getScene(options.level)->instantiate(world);
+    SceneFile* level = world.getScene(options.level);
+    level->instantiate(world);
+    standFigures(world, *level, options);
     // Where the follow camera settles: 180 units in front of the play plane, 35 above.
     world.camera->lookAt({options.x, options.y + 35, -180}, {options.x, options.y, 0}, {0, 1, 0}, 0);
     world.renderFrame();
