@@ -5,6 +5,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "game/Cannon.h"
 #include "game/CollisionEntity.h"
@@ -86,7 +89,9 @@ Vector3 parseVector(const std::string& text)
 
 std::string makeModelAssetFolder()
 {
-    const std::string folder = ::testing::TempDir() + "qel_entity_assets/";
+    // One folder per process: test programs run in parallel and would otherwise read
+    // each other's half-written files.
+    const std::string folder = ::testing::TempDir() + "qel_entity_assets_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(folder);
     for (const char* scene : modelScenes) writeEmptyScene(folder + scene);
     return folder;
