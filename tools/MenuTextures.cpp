@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace QEL::tools {
 
@@ -74,6 +76,24 @@ std::vector<float> blurred(std::vector<float> values, int width, int height, int
         pass(false);
     }
     return values;
+}
+
+struct SheetGlyph {
+    int code = 0;
+    GlyphBitmap bitmap;
+};
+
+// The code page's characters that the font draws with ink.
+std::vector<SheetGlyph> codePageGlyphs(const FontFace& font)
+{
+    std::vector<SheetGlyph> glyphs;
+    for (int c = 0; c < 256; ++c) {
+        uint32_t codepoint = codePageToUnicode(uint8_t(c));
+        if (!font.hasGlyph(codepoint)) continue;
+        GlyphBitmap bitmap = font.render(codepoint);
+        if (bitmap.width > 0 && bitmap.height > 0) glyphs.push_back({c, std::move(bitmap)});
+    }
+    return glyphs;
 }
 
 } // namespace
@@ -160,23 +180,42 @@ Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& font
 
 Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontFolder)
 {
-    allowKeywords(recipe, {"kind", "size", "font", "pixels", "levels"});
+    allowKeywords(recipe, {"kind", "size", "font", "pixels", "padding", "levels"});
     Image image = sizedImage(recipe);
     if (image.width() != image.height() || image.width() % 16)
         throw ContentError("a glyph sheet must be square, 16 cells across");
     int cell = image.width() / 16, levels = levelsOf(recipe);
-    FontFace font(fontPath(recipe, fontFolder), int(requireLine(recipe, "pixels").wordNumber(1)));
+    const RecipeLine& paddingLine = requireLine(recipe, "padding");
+    int padding = int(paddingLine.wordNumber(1));
+    if (padding < 0 || 2 * padding >= cell) paddingLine.fail("padding must leave room in the cell");
+    const RecipeLine& pixelsLine = requireLine(recipe, "pixels");
+    FontFace font(fontPath(recipe, fontFolder), int(pixelsLine.wordNumber(1)));
+    std::vector<SheetGlyph> glyphs = codePageGlyphs(font);
+
+    // One baseline for the whole sheet, so that text lines up, with the tallest reach above
+    // and below it centred between the paddings.
+    int above = 0, below = 0;
+    for (const SheetGlyph& g : glyphs) {
+        above = std::max(above, g.bitmap.top);
+        below = std::max(below, g.bitmap.height - g.bitmap.top);
+    }
+    int room = cell - 2 * padding;
+    if (above + below > room)
+        pixelsLine.fail("the glyphs reach " + std::to_string(above + below) + " pixels from top to bottom; a " +
+                        std::to_string(cell) + "-pixel cell with a padding of " + std::to_string(padding) +
+                        " holds " + std::to_string(room));
+    int baseline = padding + (room - above - below) / 2 + above;
+
     std::vector<float> coverage(size_t(image.width()) * size_t(image.height()), 0.0f);
-    int baselineOffset = (cell - font.ascender() - font.descender()) / 2 + font.ascender();
-    for (int c = 0; c < 256; ++c) {
-        uint32_t codepoint = codePageToUnicode(uint8_t(c));
-        if (!font.hasGlyph(codepoint)) continue;
-        GlyphBitmap glyph = font.render(codepoint);
-        int cellX = (c % 16) * cell, cellY = (c / 16) * cell;
-        // Each glyph is centred in its square cell: the engine lays text out with a
-        // fixed advance, narrower than the cell, so glyphs must not touch the cell edges.
+    for (const SheetGlyph& g : glyphs) {
+        // Centred on its advance: the engine lays text out with a fixed advance.
+        int pen = (cell - g.bitmap.advance) / 2;
+        int inkLeft = pen + g.bitmap.left, inkRight = inkLeft + g.bitmap.width;
+        if (inkLeft < padding || inkRight > cell - padding)
+            pixelsLine.fail("character " + std::to_string(g.code) + " is too wide for its cell and padding");
         std::vector<float> cellCoverage(size_t(cell) * size_t(cell), 0.0f);
-        stamp(cellCoverage, cell, cell, glyph, (cell - glyph.advance) / 2, baselineOffset);
+        stamp(cellCoverage, cell, cell, g.bitmap, pen, baseline);
+        int cellX = (g.code % 16) * cell, cellY = (g.code / 16) * cell;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
                 coverage[size_t(cellY + y) * size_t(image.width()) + size_t(cellX + x)] =

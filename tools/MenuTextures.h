@@ -27,7 +27,9 @@ Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& font
 
 // glyphs: the 16 × 16 sheet of the code page's 256 characters, character c in cell
 // (c mod 16, c div 16) counted from the top left, white on black with as many grey
-// levels as given. Lines: size; font <file>; pixels <font pixel height>; levels <n>.
+// levels as given, on one baseline. Every glyph keeps clear of a band `padding` pixels wide
+// inside its cell's edges; a font too large for that fails rather than being cut.
+//   Lines: size; font <file>; pixels <font pixel height>; padding <n>; levels <n>.
 Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontFolder);
 
 } // namespace QEL::tools

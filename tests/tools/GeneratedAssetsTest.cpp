@@ -241,5 +241,24 @@ TEST(GeneratedAssets, GlyphSheetHoldsCharacterCInCellCMod16RowCDiv16)
     EXPECT_GT(ink('W'), ink('.')) << "glyphs are not shuffled";
 }
 
+// Text is drawn with trilinear filtering at about 12 screen pixels per 32-pixel cell,
+// which reads mipmap levels 1 and 2: any ink within 4 pixels of a cell's edge shows up
+// as a smudge on the neighbouring character (an underscore as a bar above "o").
+TEST(GeneratedAssets, GlyphSheetKeepsInkFourPixelsClearOfEveryCellEdge)
+{
+    test::DecodedTexture sheet = test::decodeTexture(assetFolder + "text.qel.texture");
+    const int cell = sheet.width / 16, band = 4;
+    int inkInBands = 0;
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x) {
+            int cx = x % cell, cy = y % cell;
+            bool inBand = cx < band || cy < band || cx >= cell - band || cy >= cell - band;
+            if (inBand && (sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)] & 0xff) != 0) {
+                ADD_FAILURE() << "ink in character " << (y / cell) * 16 + x / cell << " at " << cx << "," << cy;
+                if (++inkInBands == 5) return;
+            }
+        }
+}
+
 } // namespace
 } // namespace QEL::tools

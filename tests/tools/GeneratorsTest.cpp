@@ -2,6 +2,7 @@
 
 #include "tools/ContentError.h"
 #include "tools/MaterialTextures.h"
+#include "tools/MenuTextures.h"
 #include "tools/ModelRecipe.h"
 #include "tools/MusicScore.h"
 #include "tools/SoundRecipe.h"
@@ -63,6 +64,30 @@ TEST(MaterialTextures, TilesWithoutASeam)
         inside += std::fabs(diffuse.at(31, y).r - diffuse.at(32, y).r);
     }
     EXPECT_LT(seam, 2.0f * inside + 0.5f);
+}
+
+// A font too tall for the cells and padding would be cut at the cell edges or bleed into
+// the neighbours, so the sheet refuses it; one that fits keeps its descenders whole.
+TEST(GlyphSheet, FailsRatherThanCuttingGlyphsThatOverrunThePadding)
+{
+    auto sheet = [](int pixels, int padding) {
+        return glyphSheet(recipe("kind glyphs\nsize 512\nfont DejaVuSansMono-Bold.ttf\nlevels 16\npixels " +
+                                 std::to_string(pixels) + "\npadding " + std::to_string(padding)),
+                          QEL_FONT_FOLDER);
+    };
+    EXPECT_THROW(sheet(21, 4), ContentError);
+    EXPECT_THROW(sheet(20, 16), ContentError);
+    Image fits = sheet(20, 4);
+    const int cell = 32;
+    auto lowestInk = [&](int c) {
+        int lowest = -1;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+                if (fits.at((c % 16) * cell + x, (c / 16) * cell + y).r > 0) lowest = y;
+        return lowest;
+    };
+    EXPECT_GE(lowestInk('g') - lowestInk('a'), 4) << "the descender of g is kept";
+    EXPECT_LT(lowestInk('g'), cell - 4);
 }
 
 TEST(ModelRecipe, PositiveXAngleSwingsAHangingPartForwardsTowardsMinusZ)
