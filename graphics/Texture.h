@@ -34,6 +34,18 @@ public:
     virtual void bind(int stage) = 0;
 
 protected:
+    // What finish does for a texture of one level type: nothing before create, else the
+    // mip chain when asked for mipmaps, then the upload.
+    template <typename Level>
+    void finishLevels(std::vector<std::unique_ptr<Level>>& levels, bool mipmaps, int width, int height)
+    {
+        if (levels.empty())
+            return;
+        if (mipmaps)
+            buildMipChain(levels, extraMipLevels(width, height));
+        upload();
+    }
+
     // Appends the smaller levels on the first call, then box-filters each level from the
     // one before it (on every call, so finish after rewriting level 0 refreshes the chain).
     template <typename Level>

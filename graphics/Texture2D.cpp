@@ -26,11 +26,7 @@ void Texture2D::create(PixelFormat format, TextureUsage usage, int width, int he
 
 void Texture2D::finish()
 {
-    if (!isCreated())
-        return;
-    if (mipmaps_)
-        buildMipChain(levels_, extraMipLevels(width_, height_));
-    upload();
+    finishLevels(levels_, mipmaps_, width_, height_);
 }
 
 }  // namespace QEL

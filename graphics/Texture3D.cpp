@@ -27,11 +27,7 @@ void Texture3D::create(PixelFormat format, TextureUsage usage, int width, int he
 
 void Texture3D::finish()
 {
-    if (!isCreated())
-        return;
-    if (mipmaps_)
-        buildMipChain(levels_, extraMipLevels(width_, height_));
-    upload();
+    finishLevels(levels_, mipmaps_, width_, height_);
 }
 
 }  // namespace QEL
