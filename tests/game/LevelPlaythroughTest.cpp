@@ -128,6 +128,13 @@ private:
         std::printf("t=%6.2f x=%7.1f y=%7.1f column=%3d cells up=%3d%s%s\n", time, position.x, position.y,
                     static_cast<int>(std::floor(position.x / cell)), static_cast<int>(std::floor(position.y / cell)),
                     player.grounded ? " grounded" : "", sendBacks ? " (sent back)" : "");
+        // What can send the ninja back, when near: bullets and zombies.
+        for (Entity* other : game->entities) {
+            const Vector3 at = other->body.position;
+            const std::string name = other->getName();
+            if ((name == "Bullet" || name == "Zombie") && std::fabs(at.x - position.x) < 8 * cell)
+                std::printf("    %s at x=%7.1f y=%7.1f\n", name.c_str(), at.x, at.y);
+        }
     }
 
     os::ScriptedBackend& desktop;
@@ -174,7 +181,7 @@ TEST_P(LevelPlaythroughTest, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     EXPECT_EQ(driver->sendBacks, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Values(1),
+INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Range(1, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
