@@ -69,6 +69,23 @@ SurfaceDesc levelDesc(SurfaceDesc desc, uint32_t level) {
 
 bool renderTarget(const SurfaceDesc& desc) { return (desc.usage & usage::RenderTarget) != 0; }
 
+// Defines every level of one 2-D image (a texture, or one face of a cube) and appends a
+// surface for each; lockable levels also get their system copy. The surfaces point into
+// `storage`, so it must already have room for every copy.
+void defineSurfaceLevels(const std::shared_ptr<GLShared>& shared, GLuint texture, GLenum imageTarget,
+                         const SurfaceDesc& desc, uint32_t levels, const TextureFormat& format,
+                         std::vector<LevelStorage>& storage, std::vector<std::unique_ptr<GLSurface>>& surfaces) {
+    const bool target = renderTarget(desc);
+    for (uint32_t level = 0; level < levels; ++level) {
+        const SurfaceDesc own = levelDesc(desc, level);
+        if (!target) storage.emplace_back(desc.format, own.width, own.height);
+        LevelStorage* copy = target ? nullptr : &storage.back();
+        defineImage(imageTarget, static_cast<GLint>(level), format, own.width, own.height, copy);
+        surfaces.push_back(std::make_unique<GLSurface>(
+            shared, own, GLSurface::Image{texture, imageTarget, static_cast<GLint>(level)}, format, copy));
+    }
+}
+
 }  // namespace
 
 GLSurface::GLSurface(std::shared_ptr<GLShared> shared, SurfaceDesc desc, Image image, TextureFormat format,
@@ -157,16 +174,8 @@ GLTexture2D::GLTexture2D(std::shared_ptr<GLShared> sharedState, SurfaceDesc desc
                          TextureFormat format)
     : shared(std::move(sharedState)) {
     prepareTexture(*shared, texture, GL_TEXTURE_2D, levels, format);
-    const bool target = renderTarget(desc);
-    storage.reserve(target ? 0 : levels);
-    for (uint32_t level = 0; level < levels; ++level) {
-        const SurfaceDesc own = levelDesc(desc, level);
-        if (!target) storage.emplace_back(desc.format, own.width, own.height);
-        LevelStorage* copy = target ? nullptr : &storage.back();
-        defineImage(GL_TEXTURE_2D, static_cast<GLint>(level), format, own.width, own.height, copy);
-        surfaces.push_back(std::make_unique<GLSurface>(
-            shared, own, GLSurface::Image{texture, GL_TEXTURE_2D, static_cast<GLint>(level)}, format, copy));
-    }
+    storage.reserve(renderTarget(desc) ? 0 : levels);
+    defineSurfaceLevels(shared, texture, GL_TEXTURE_2D, desc, levels, format, storage, surfaces);
 }
 
 GLTexture2D::~GLTexture2D() {
@@ -197,19 +206,10 @@ GLCubeTexture::GLCubeTexture(std::shared_ptr<GLShared> sharedState, SurfaceDesc 
                              TextureFormat format)
     : shared(std::move(sharedState)), levels(levels) {
     prepareTexture(*shared, texture, GL_TEXTURE_CUBE_MAP, levels, format);
-    const bool target = renderTarget(desc);
-    storage.reserve(target ? 0 : 6 * levels);
-    for (uint32_t face = 0; face < 6; ++face) {
-        const GLenum faceTarget = GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
-        for (uint32_t level = 0; level < levels; ++level) {
-            const SurfaceDesc own = levelDesc(desc, level);
-            if (!target) storage.emplace_back(desc.format, own.width, own.height);
-            LevelStorage* copy = target ? nullptr : &storage.back();
-            defineImage(faceTarget, static_cast<GLint>(level), format, own.width, own.height, copy);
-            surfaces.push_back(std::make_unique<GLSurface>(
-                shared, own, GLSurface::Image{texture, faceTarget, static_cast<GLint>(level)}, format, copy));
-        }
-    }
+    storage.reserve(renderTarget(desc) ? 0 : 6 * levels);
+    for (uint32_t face = 0; face < 6; ++face)
+        defineSurfaceLevels(shared, texture, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, desc, levels, format, storage,
+                            surfaces);
 }
 
 GLCubeTexture::~GLCubeTexture() {
