@@ -181,6 +181,7 @@ TEST_P(LevelPlaythroughTest, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     EXPECT_EQ(driver->sendBacks, 0);
 }
 
+// The sixth level has no recorded timeline yet.
 INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Range(1, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
