@@ -46,7 +46,7 @@ std::vector<uint8_t> encodeTga(const Image& image, bool withAlpha)
     out.uint8(0);                       // no image ID
     out.uint8(0);                       // no colour map
     out.uint8(2);                       // uncompressed true colour
-    for (int i = 0; i < 5; ++i) out.uint8(0); // colour map specification
+    for (int i = 0; i < 5; ++i) out.uint8(0); // no colour map: first entry, length, entry size
     out.uint16(0);                      // x origin
     out.uint16(0);                      // y origin
     out.uint16(uint16_t(image.width()));
