@@ -32,9 +32,11 @@ private:
     bool discardOnUnlock = false;
 };
 
-class GLVertexBuffer final : public VertexBuffer {
+// A vertex or index buffer: both are one GL buffer object behind their own interface.
+template <class Interface>
+class GLBuffer final : public Interface {
 public:
-    GLVertexBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
+    GLBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
     BufferDesc desc() const override { return object.desc(); }
     Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override {
         return object.lock(offset, size, data, flags);
@@ -46,18 +48,7 @@ private:
     GLBufferObject object;
 };
 
-class GLIndexBuffer final : public IndexBuffer {
-public:
-    GLIndexBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
-    BufferDesc desc() const override { return object.desc(); }
-    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override {
-        return object.lock(offset, size, data, flags);
-    }
-    Result unlock() override { return object.unlock(); }
-    GLuint name() const { return object.name(); }
-
-private:
-    GLBufferObject object;
-};
+using GLVertexBuffer = GLBuffer<VertexBuffer>;
+using GLIndexBuffer = GLBuffer<IndexBuffer>;
 
 }  // namespace QEL::gpu::gl
