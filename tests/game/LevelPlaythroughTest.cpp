@@ -4,7 +4,8 @@
 // level's time budget without the ninja ever being sent back to its start.
 //
 // To work out or mend a timeline, set QEL_PLAYTHROUGH_TRACE=<seconds> and run one level
-// (--gtest_filter=*Level3): the ninja's position and map cell are printed at that interval.
+// (--gtest_filter=*Level3): the ninja's position and map cell are printed at that interval,
+// and the run stops at the first send-back.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,8 @@ public:
         if (length(position - lastPosition) > cell) ++sendBacks;
         lastPosition = position;
         trace(position);
+        // When working out a timeline, nothing after the first send-back tells anything.
+        if (traceInterval > 0 && sendBacks > 0) game->quit = true;
         if (time >= play.budget) game->quit = true;
     }
 
@@ -181,8 +184,7 @@ TEST_P(LevelPlaythroughTest, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     EXPECT_EQ(driver->sendBacks, 0);
 }
 
-// The sixth level has no recorded timeline yet.
-INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Range(1, 6),
+INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Range(1, 7),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
