@@ -19,7 +19,7 @@ unsigned getDriverCaps(int driver);
 bool setDriver(int driver);
 bool setMixer(int mixer);
 // Opens the chosen driver with maxChannels voices. Without a usable device the output
-// falls back to silence and every other call keeps working.
+// falls back to silence and every other call but the reverb keeps working.
 bool init(int mixRate, int maxChannels, unsigned flags);
 void close();
 

@@ -81,7 +81,10 @@ bool OpenALBackend::init(int mixRate, int maxChannels, unsigned) {
     output = openOutput(mixRate, voiceCount);
     if (!output) return false;
     createVoices(voiceCount);
-    if (output->hasEfx()) reverb = ReverbSlot::create();
+    // Nobody hears the silent output, so it goes without reverb. It must: with OpenAL Soft
+    // 1.19 an effect slot changed while this layer's thread mixes a loopback device
+    // corrupts the heap (a crash in one start of a few).
+    if (output->hasEfx() && !silent) reverb = ReverbSlot::create();
     startWorker();
     return true;
 }

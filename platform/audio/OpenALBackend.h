@@ -2,7 +2,7 @@
 // voices are sources, 3-D voices send to one EFX reverb, and streams are fed by the
 // backend's own thread. On the loopback target nothing is heard: the caller renders
 // the mix with render(). The system target falls back to a silent loopback output,
-// mixed in real time and thrown away, when no device opens.
+// mixed in real time and thrown away, without reverb, when no device opens.
 #pragma once
 
 #include <chrono>

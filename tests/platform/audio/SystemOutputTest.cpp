@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/audio/ReverbPresets.h"
 #include "tests/platform/audio/SoundFixtures.h"
 
 namespace QEL::audio {
@@ -42,6 +45,23 @@ TEST(SystemOutput, MusicPlaysOutInRealTimeWithOrWithoutADevice) {
     const auto played = std::chrono::steady_clock::now() - started;
     EXPECT_GE(played, std::chrono::milliseconds(150));
     EXPECT_LT(played, std::chrono::seconds(5)) << "the music never ended";
+}
+
+// The game sets its reverb the moment sound starts, while the mix is already running and
+// the rest of start-up allocates heavily. The mix must not write into memory it no longer
+// owns; a fault shows as a crash in one start of several.
+TEST(SystemOutput, SurvivesReverbSetAtStartWhileTheProgramAllocates) {
+    for (int start = 0; start < 20; ++start) {
+        OpenALBackend audio(OpenALBackend::Target::systemDevice);
+        ASSERT_TRUE(audio.init(44100, 16, 0));
+        audio.setReverbProperties(REVERB_PRESET_CAVE);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        while (std::chrono::steady_clock::now() < until) {
+            std::vector<std::string> churn;
+            for (int i = 0; i < 2000; ++i) churn.emplace_back(20 + i % 97, 'x');
+        }
+        audio.close();
+    }
 }
 
 }  // namespace
