@@ -82,8 +82,9 @@ void alternateMenuAndLevels(Game& game, World& world)
     }
 }
 
-int play(const OptionsDialogRunner& runOptionsDialog)
+int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder)
 {
+    if (enterDataFolder) enterDataFolder();
     GameSettings& settings = GameSettings::instance();
     settings = GameSettings::startUpValues();
     RenderDevice& device = loadRenderDevice();
@@ -122,10 +123,10 @@ int report(const Exception& error)
 
 }  // namespace
 
-int runGame(const OptionsDialogRunner& runOptionsDialog)
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder)
 {
     try {
-        return play(runOptionsDialog);
+        return play(runOptionsDialog, enterDataFolder);
     } catch (const Exception& error) {
         return report(error);
     }

@@ -15,8 +15,12 @@ struct GameSettings;
 // updated; false for Exit.
 using OptionsDialogRunner = std::function<bool(const OptionsHardware&, GameSettings&)>;
 
+// Makes the game's data folder the current one before anything is read; without it the
+// current folder is taken to be the data folder.
+using DataFolderEntry = std::function<void()>;
+
 // The process's exit code: 0 after Exit (in the options dialog or the title menu), 1 after
 // an error report.
-int runGame(const OptionsDialogRunner& runOptionsDialog);
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder = {});
 
 }  // namespace QEL

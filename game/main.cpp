@@ -1,4 +1,6 @@
-// qelgame: the ninja game. Run from the folder that holds "assets/" and "shaders/".
+// qelgame: the ninja game. Finds its "assets/" and "shaders/" from its own place, so it
+// starts from any folder.
+#include "game/DataFolder.h"
 #include "game/Startup.h"
 #include "game/options/OptionsDialog.h"
 #include "platform/ui/ConsoleWindowGtk.h"
@@ -6,7 +8,9 @@
 int main()
 {
     QEL::ui::installConsoleWindow();
-    return QEL::runGame([](const QEL::OptionsHardware& hardware, QEL::GameSettings& settings) {
-        return QEL::runOptionsDialog(hardware, settings);
-    });
+    return QEL::runGame(
+        [](const QEL::OptionsHardware& hardware, QEL::GameSettings& settings) {
+            return QEL::runOptionsDialog(hardware, settings);
+        },
+        QEL::enterDataFolder);
 }
