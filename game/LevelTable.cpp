@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/LevelLooks.h"
 #include "game_framework/Game.h"
 #include "game_framework/SceneFile.h"
 #include "game_framework/SpawnSceneEntities.h"
@@ -12,26 +13,6 @@
 namespace QEL {
 
 namespace {
-
-struct LevelRow {
-    const char* file;
-    Vector4 clearColour;
-    float fogDensity;
-    const ReverbProperties& reverb;
-};
-
-constexpr Vector4 Earth{0.15f, 0.1f, 0.025f, 1};
-constexpr Vector4 Sea{0.15f, 0.3f, 0.35f, 1};
-constexpr Vector4 Night{0, 0, 0, 1};
-
-const LevelRow Levels[] = {
-    {"level_act1.qel3d", Earth, 0.0025f, REVERB_PRESET_CAVE},
-    {"level_act2.qel3d", Earth, 0.003f, REVERB_PRESET_CAVE},
-    {"level_act3.qel3d", Sea, 0.002f, REVERB_PRESET_ROOM},
-    {"level_act4.qel3d", Night, 0.002f, REVERB_PRESET_ROOM},
-    {"level_act5.qel3d", Earth, 0.0015f, REVERB_PRESET_CAVE},
-    {"level_act6.qel3d", Night, 0.001f, REVERB_PRESET_SEWERPIPE},
-};
 
 // The instance goes with the level, so play-throughs leave nothing behind in the World.
 using LevelInstance = std::unique_ptr<SceneInstance>;
@@ -80,7 +61,8 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
 
 void registerLevels(World& world)
 {
-    for (const LevelRow& row : Levels) registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb);
+    for (const LevelLook& row : levelLooks())
+        registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb);
 }
 
 void playAllLevels(Game& game, World& world)

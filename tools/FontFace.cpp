@@ -12,14 +12,14 @@ struct FontFace::Library {
     FT_Face face = nullptr;
 };
 
-FontFace::FontFace(const std::string& path, int pixelHeight) : library_(std::make_unique<Library>())
+FontFace::FontFace(const std::string& path, int pixelHeight, int pixelWidth) : library_(std::make_unique<Library>())
 {
     if (FT_Init_FreeType(&library_->library)) throw ContentError("FreeType cannot start");
     if (FT_New_Face(library_->library, path.c_str(), 0, &library_->face)) {
         FT_Done_FreeType(library_->library);
         throw ContentError("cannot load the font " + path);
     }
-    FT_Set_Pixel_Sizes(library_->face, 0, FT_UInt(pixelHeight));
+    FT_Set_Pixel_Sizes(library_->face, FT_UInt(pixelWidth), FT_UInt(pixelHeight));
 }
 
 FontFace::~FontFace()

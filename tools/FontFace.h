@@ -17,10 +17,11 @@ struct GlyphBitmap {
     std::vector<float> coverage;
 };
 
-// One scalable font at one pixel size, rendered with FreeType.
+// One scalable font at one pixel size, rendered with FreeType. A pixel width other than
+// the height stretches the face sideways (0: the same as the height).
 class FontFace {
 public:
-    FontFace(const std::string& path, int pixelHeight);
+    FontFace(const std::string& path, int pixelHeight, int pixelWidth = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

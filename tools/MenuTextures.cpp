@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -96,6 +98,55 @@ std::vector<SheetGlyph> codePageGlyphs(const FontFace& font)
     return glyphs;
 }
 
+bool isLetterOrDigit(int code)
+{
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+
+// A glyph sheet's cell: glyphs stand on one baseline with their ink centred across the
+// cell (the engine lays text out with one advance for all, so a glyph drawn off centre,
+// like a j, would leave a hole beside it), inside a blank band along the edges. Letters
+// and digits may come closer to the edges than other characters, whose full-width
+// strokes (an underscore) would smudge the neighbouring cell.
+struct GlyphCell {
+    int cell = 0, letterPadding = 0, otherPadding = 0, baseline = 0;
+
+    int pen(const GlyphBitmap& glyph) const { return (cell - glyph.width) / 2 - glyph.left; }
+
+    bool holds(const GlyphBitmap& glyph, int code) const
+    {
+        int padding = isLetterOrDigit(code) ? letterPadding : otherPadding;
+        int left = pen(glyph) + glyph.left, top = baseline - glyph.top;
+        return left >= padding && left + glyph.width <= cell - padding && top >= padding &&
+               top + glyph.height <= cell - padding;
+    }
+};
+
+// The sheet's face at its size and, made on demand, at the smaller sizes that glyphs
+// too big for a cell (accented capitals, brackets) are drawn at, keeping its width
+// to height ratio.
+struct SheetFonts {
+    std::string path;
+    int pixels = 0, width = 0;
+    std::map<int, std::unique_ptr<FontFace>> faces;
+
+    const FontFace& at(int size)
+    {
+        std::unique_ptr<FontFace>& face = faces[size];
+        if (!face) face = std::make_unique<FontFace>(path, size, std::max(1, width * size / pixels));
+        return *face;
+    }
+
+    GlyphBitmap largestFitting(int code, const GlyphCell& frame)
+    {
+        for (int size = pixels - 1; size > 1; --size) {
+            GlyphBitmap glyph = at(size).render(codePageToUnicode(uint8_t(code)));
+            if (frame.holds(glyph, code)) return glyph;
+        }
+        throw ContentError("character " + std::to_string(code) + " does not fit its cell at any size");
+    }
+};
+
 } // namespace
 
 Image menuBar(const std::vector<RecipeLine>& recipe)
@@ -184,43 +235,50 @@ Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontF
     Image image = sizedImage(recipe);
     if (image.width() != image.height() || image.width() % 16)
         throw ContentError("a glyph sheet must be square, 16 cells across");
-    int cell = image.width() / 16, levels = levelsOf(recipe);
     const RecipeLine& paddingLine = requireLine(recipe, "padding");
-    int padding = int(paddingLine.wordNumber(1));
-    if (padding < 0 || 2 * padding >= cell) paddingLine.fail("padding must leave room in the cell");
+    paddingLine.allowOnly({"others"});
+    GlyphCell frame{image.width() / 16, int(paddingLine.wordNumber(1)),
+                    int(paddingLine.number("others", paddingLine.wordNumber(1)))};
+    for (int padding : {frame.letterPadding, frame.otherPadding})
+        if (padding < 0 || 2 * padding >= frame.cell) paddingLine.fail("padding must leave room in the cell");
     const RecipeLine& pixelsLine = requireLine(recipe, "pixels");
-    FontFace font(fontPath(recipe, fontFolder), int(pixelsLine.wordNumber(1)));
-    std::vector<SheetGlyph> glyphs = codePageGlyphs(font);
+    pixelsLine.allowOnly({"width"});
+    SheetFonts fonts{fontPath(recipe, fontFolder), int(pixelsLine.wordNumber(1)),
+                     int(pixelsLine.number("width", pixelsLine.wordNumber(1))), {}};
+    std::vector<SheetGlyph> glyphs = codePageGlyphs(fonts.at(fonts.pixels));
 
-    // One baseline for the whole sheet, so that text lines up, with the tallest reach above
-    // and below it centred between the paddings.
+    // One baseline for the whole sheet, so that text lines up: the tallest reach of the
+    // letters and digits above and below it, centred between the paddings.
     int above = 0, below = 0;
-    for (const SheetGlyph& g : glyphs) {
-        above = std::max(above, g.bitmap.top);
-        below = std::max(below, g.bitmap.height - g.bitmap.top);
-    }
-    int room = cell - 2 * padding;
+    for (const SheetGlyph& g : glyphs)
+        if (isLetterOrDigit(g.code)) {
+            above = std::max(above, g.bitmap.top);
+            below = std::max(below, g.bitmap.height - g.bitmap.top);
+        }
+    int room = frame.cell - 2 * frame.letterPadding;
     if (above + below > room)
-        pixelsLine.fail("the glyphs reach " + std::to_string(above + below) + " pixels from top to bottom; a " +
-                        std::to_string(cell) + "-pixel cell with a padding of " + std::to_string(padding) +
-                        " holds " + std::to_string(room));
-    int baseline = padding + (room - above - below) / 2 + above;
+        pixelsLine.fail("the letters and digits reach " + std::to_string(above + below) +
+                        " pixels from top to bottom; a " + std::to_string(frame.cell) +
+                        "-pixel cell with a padding of " + std::to_string(frame.letterPadding) + " holds " +
+                        std::to_string(room));
+    frame.baseline = frame.letterPadding + (room - above - below) / 2 + above;
 
     std::vector<float> coverage(size_t(image.width()) * size_t(image.height()), 0.0f);
-    for (const SheetGlyph& g : glyphs) {
-        // Centred on its advance: the engine lays text out with a fixed advance.
-        int pen = (cell - g.bitmap.advance) / 2;
-        int inkLeft = pen + g.bitmap.left, inkRight = inkLeft + g.bitmap.width;
-        if (inkLeft < padding || inkRight > cell - padding)
-            pixelsLine.fail("character " + std::to_string(g.code) + " is too wide for its cell and padding");
-        std::vector<float> cellCoverage(size_t(cell) * size_t(cell), 0.0f);
-        stamp(cellCoverage, cell, cell, g.bitmap, pen, baseline);
-        int cellX = (g.code % 16) * cell, cellY = (g.code / 16) * cell;
-        for (int y = 0; y < cell; ++y)
-            for (int x = 0; x < cell; ++x)
+    for (SheetGlyph& g : glyphs) {
+        if (!frame.holds(g.bitmap, g.code)) {
+            if (isLetterOrDigit(g.code))
+                pixelsLine.fail("character " + std::to_string(g.code) + " is too wide for its cell and padding");
+            g.bitmap = fonts.largestFitting(g.code, frame);
+        }
+        std::vector<float> cellCoverage(size_t(frame.cell) * size_t(frame.cell), 0.0f);
+        stamp(cellCoverage, frame.cell, frame.cell, g.bitmap, frame.pen(g.bitmap), frame.baseline);
+        int cellX = (g.code % 16) * frame.cell, cellY = (g.code / 16) * frame.cell;
+        for (int y = 0; y < frame.cell; ++y)
+            for (int x = 0; x < frame.cell; ++x)
                 coverage[size_t(cellY + y) * size_t(image.width()) + size_t(cellX + x)] =
-                    cellCoverage[size_t(y) * size_t(cell) + size_t(x)];
+                    cellCoverage[size_t(y) * size_t(frame.cell) + size_t(x)];
     }
+    int levels = levelsOf(recipe);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             float g = quantise(coverage[size_t(y) * size_t(image.width()) + size_t(x)], levels);

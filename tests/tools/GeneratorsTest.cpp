@@ -66,28 +66,39 @@ TEST(MaterialTextures, TilesWithoutASeam)
     EXPECT_LT(seam, 2.0f * inside + 0.5f);
 }
 
-// A font too tall for the cells and padding would be cut at the cell edges or bleed into
-// the neighbours, so the sheet refuses it; one that fits keeps its descenders whole.
-TEST(GlyphSheet, FailsRatherThanCuttingGlyphsThatOverrunThePadding)
+// Letters and digits too tall for the cells and padding would be cut at the cell edges
+// or bleed into the neighbours, so the sheet refuses them; at a size that fits, the
+// descenders stay whole, and other characters that would overrun (an accented capital)
+// are drawn smaller inside the padding.
+TEST(GlyphSheet, FailsRatherThanCuttingLettersAndShrinksOtherCharactersThatOverrunThePadding)
 {
-    auto sheet = [](int pixels, int padding) {
-        return glyphSheet(recipe("kind glyphs\nsize 512\nfont DejaVuSansMono-Bold.ttf\nlevels 16\npixels " +
-                                 std::to_string(pixels) + "\npadding " + std::to_string(padding)),
+    auto sheet = [](const std::string& pixels, int padding) {
+        return glyphSheet(recipe("kind glyphs\nsize 512\nfont DejaVuSansMono-Bold.ttf\nlevels 16\npixels " + pixels +
+                                 "\npadding " + std::to_string(padding)),
                           QEL_FONT_FOLDER);
     };
-    EXPECT_THROW(sheet(21, 4), ContentError);
-    EXPECT_THROW(sheet(20, 16), ContentError);
-    Image fits = sheet(20, 4);
-    const int cell = 32;
-    auto lowestInk = [&](int c) {
-        int lowest = -1;
+    EXPECT_THROW(sheet("25", 4), ContentError);
+    EXPECT_THROW(sheet("20", 16), ContentError);
+    EXPECT_THROW(sheet("20 width=48", 4), ContentError) << "W is too wide";
+    const int cell = 32, padding = 4;
+    Image fits = sheet("22", padding);
+    struct Ink {
+        int top = cell, bottom = -1, left = cell, right = -1;
+    };
+    auto inkOf = [&](int c) {
+        Ink ink;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
-                if (fits.at((c % 16) * cell + x, (c / 16) * cell + y).r > 0) lowest = y;
-        return lowest;
+                if (fits.at((c % 16) * cell + x, (c / 16) * cell + y).r > 0)
+                    ink = {std::min(ink.top, y), std::max(ink.bottom, y), std::min(ink.left, x), std::max(ink.right, x)};
+        return ink;
     };
-    EXPECT_GE(lowestInk('g') - lowestInk('a'), 4) << "the descender of g is kept";
-    EXPECT_LT(lowestInk('g'), cell - 4);
+    EXPECT_GE(inkOf('g').bottom - inkOf('a').bottom, 4) << "the descender of g is kept";
+    EXPECT_LT(inkOf('g').bottom, cell - padding);
+    const Ink accented = inkOf(0xC9);  // E with an acute accent, taller than the letters
+    EXPECT_GE(accented.top, padding);
+    EXPECT_LT(accented.bottom, cell - padding);
+    EXPECT_LT(inkOf(0xC9).top, inkOf('E').top) << "the accent is drawn";
 }
 
 TEST(ModelRecipe, PositiveXAngleSwingsAHangingPartForwardsTowardsMinusZ)
