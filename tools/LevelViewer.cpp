@@ -1,0 +1,98 @@
+#include "tools/LevelViewer.h"
+
+#include "collision/Camera.h"
+#include "game/GameSettings.h"
+#include "game_framework/SceneFile.h"
+#include "graphics/RenderDevice.h"
+#include "graphics/RenderSystem.h"
+#include "graphics/SceneInstance.h"
+#include "graphics/World.h"
+#include "render_d3d9/Module.h"
+#include "render_d3d9/ModuleState.h"
+
+namespace QEL::tools {
+
+namespace {
+
+constexpr float halfTurn = 1.5707964f;
+
+Image toImage(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            image.at(x, y) = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+        }
+    return image;
+}
+
+} // namespace
+
+LevelViewer::LevelViewer(const std::string& assetFolder, const Setup& setup) : setup_(setup)
+{
+    d3d9::registerModule();
+    RenderSystem::instance().loadModule("d3d9");
+    device_ = RenderSystem::instance().createDevice();
+    device_->create(setup.width, setup.height, 1, 3, 0, 0);
+
+    GameSettings settings = GameSettings::startUpValues();
+    settings.pixelLighting = !setup.vertexLighting;
+    settings.glow = setup.glow;
+    settings.width = setup.width;
+    settings.height = setup.height;
+    world_ = std::make_unique<World>();
+    world_->setUp(device_, settings);
+    world_->setAssetPath(assetFolder + "/");
+    world_->camera->setPerspective(60, 1.333f, 1, 1000);
+}
+
+LevelViewer::~LevelViewer()
+{
+    figures_.clear();
+    ninja_.reset();
+    level_.reset();
+    world_.reset();
+}
+
+std::unique_ptr<SceneInstance> LevelViewer::standModel(const std::string& model, const Vector3& position, float yaw)
+{
+    std::unique_ptr<SceneInstance> instance(world_->getScene(model)->instantiate(*world_));
+    instance->setPlacement({position, fromAxisAngle({0, 1, 0}, yaw), 1.0f});
+    return instance;
+}
+
+void LevelViewer::show(const std::string& level, const Vector4& clearColour, float fogDensity)
+{
+    figures_.clear();
+    ninja_.reset();
+    level_.reset();
+    world_->clearScene();
+    // Materials keep the fog of the level during which they are built, as in the game.
+    world_->clearColour = clearColour;
+    world_->fogDensity = fogDensity;
+    SceneFile* scene = world_->getScene(level);
+    level_.reset(scene->instantiate(*world_));
+    ninja_ = standModel("ninja_stay.qel3d", {0, 0, 0}, -halfTurn);
+    for (const SceneEntityRecord& record : scene->entityRecords) {
+        if (record.typeName == "zombie")
+            figures_.push_back(standModel("zombie_stay.QEL3D", record.placement.position, halfTurn));
+        if (record.typeName == "cannon") figures_.push_back(standModel("cannon.qel3d", record.placement.position, 0));
+    }
+}
+
+Image LevelViewer::picture(float x, float y, bool withNinja)
+{
+    if (withNinja) {
+        ninja_->attach();
+        ninja_->setPlacement({{x, y, 0}, fromAxisAngle({0, 1, 0}, -halfTurn), 1.0f});
+    } else {
+        ninja_->detach();
+    }
+    // Where the follow camera settles: 180 units in front of the play plane, 35 above.
+    world_->camera->lookAt({x, y + 35, -180}, {x, y, 0}, {0, 1, 0}, 0);
+    world_->renderFrame();
+    return toImage(d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA), setup_.width, setup_.height);
+}
+
+} // namespace QEL::tools
