@@ -1,6 +1,7 @@
 #include "game_framework/Game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Exception.h"
@@ -11,9 +12,18 @@ namespace QEL {
 
 namespace {
 
-// Longer frames (a stall, a breakpoint) are cut so that bodies never jump through walls.
+// Longer frames (a stall, a breakpoint) are cut short: the game slows down instead.
 constexpr float longestStep = 0.1f;
+// Bodies move at most this long between two collision tests, whatever the frame rate, so
+// that a slow frame cannot carry the ninja through a floor.
+constexpr float longestSubStep = 1.0f / 60.0f;
+// A frame of 1/60 s, measured or rounded a hair above it, stays one sub-step.
+constexpr float subStepSlack = 1e-3f;
 constexpr int32_t warmupFrameCount = 3;
+
+int subStepCount(float dt) {
+    return std::max(1, static_cast<int>(std::ceil(dt / longestSubStep - subStepSlack)));
+}
 
 template <typename Action>
 void forEachEntity(std::list<Entity*>& entities, Action action) {
@@ -112,13 +122,21 @@ float Game::frameStep(float measured) {
 }
 
 void Game::step(float measured) {
+    // A warm-up frame stays one step of its own, as in a game running at 60 frames a
+    // second: it stands for the loading time and nothing moves fast yet.
+    const bool warmingUp = warmupFrames > 0;
     const float dt = frameStep(measured);
+    const int subSteps = warmingUp ? 1 : subStepCount(dt);
+    for (int subStep = 0; subStep < subSteps && !quit; ++subStep) simulate(dt / static_cast<float>(subSteps));
+    renderWorld();
+}
+
+void Game::simulate(float dt) {
     forEachEntity(entities, [](Entity& entity) { entity.beginFrame(); });
     forEachEntity(entities, [dt](Entity& entity) { entity.tick(dt); });
     collidePairs();
     forEachEntity(entities, [dt](Entity& entity) { integrate(*entity.getBody(), dt); });
     carryOutRemovals();
-    renderWorld();
 }
 
 void Game::collidePairs() {

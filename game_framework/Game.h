@@ -1,6 +1,7 @@
 // The game framework: the Game owns one level's live entities and the registry of
-// entity kinds, and runs the level loop — window messages, frame time, then per frame
-// begin-frame, update, pairwise collision, integration, removals and the World's frame.
+// entity kinds, and runs the level loop — window messages, frame time, then in sub-steps
+// of at most 1/60 s begin-frame, update, pairwise collision, integration and removals,
+// and once per frame the World's frame.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +50,16 @@ public:
     void clear();
     // The level loop. 0 when Escape was pressed or a quit message came, else result.
     int run();
-    // One frame with the measured time dt (before the warm-up and clamp rules).
+    // One frame with the measured time dt (before the warm-up and clamp rules): the
+    // simulation in equal sub-steps of at most 1/60 s (a warm-up frame is one step),
+    // ending early once quit is set, then one drawing.
     void step(float dt);
 
 private:
     // Dispatches the pending messages; true when one of them ends the level.
     bool pumpMessages();
     float frameStep(float measured);
+    void simulate(float dt);
     void collidePairs();
     void carryOutRemovals();
     void renderWorld();

@@ -1,23 +1,29 @@
 // Each of the six content levels played through from its start to its gate by a recorded
-// input timeline: the real level from assets/, the real level loop at a fixed 1/60 s per
-// frame, and keys held and released at set times. The run must end at the exit within the
-// level's time budget without the ninja ever being sent back to its start.
+// input timeline: the real level from assets/, the real level loop at a fixed frame time,
+// and keys held and released at set times. At 60 and 30 frames a second the run must end
+// at the exit within the level's time budget without the ninja ever being sent back to
+// its start. At 15 and 10 frames a second (a loaded machine) the ninja must at least never
+// pass through a floor or leave the level.
 //
 // To work out or mend a timeline, set QEL_PLAYTHROUGH_TRACE=<seconds> and run one level
-// (--gtest_filter=*Level3): the ninja's position and map cell are printed at that interval,
+// (--gtest_filter=*Level3At60fps): the ninja's position and map cell are printed at that interval,
 // and the run stops at the first send-back.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "game/CollisionEntity.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
@@ -111,19 +117,53 @@ public:
         const Vector3 position = player.body.position;
         // A running or falling ninja moves a few units a frame; only a send-back jumps.
         if (length(position - lastPosition) > cell) ++sendBacks;
+        else watchFloors(lastPosition, position);
         lastPosition = position;
         trace(position);
         // When working out a timeline, nothing after the first send-back tells anything.
         if (traceInterval > 0 && sendBacks > 0) game->quit = true;
-        if (time >= play.budget) game->quit = true;
+        if (time >= play.budget || !escape.empty()) game->quit = true;
     }
 
     void update(float dt) override { time += dt; }
 
     double time = 0;
     int sendBacks = 0;
+    std::string escape;  // where and how the ninja first got through a floor or out of the level
 
 private:
+    // The ninja's centre must never be inside a solid box, nor cross one between two
+    // steps (checked at every unit of the way), nor leave the box around all of them.
+    void watchFloors(const Vector3& from, const Vector3& to)
+    {
+        if (!escape.empty()) return;
+        Vector3 low{1e30f, 1e30f, 0}, high{-1e30f, -1e30f, 0};
+        const int points = 1 + static_cast<int>(length(to - from));
+        for (Entity* other : game->entities) {
+            const CollisionBody& box = other->body;
+            if (other->getName() != "CollisionEntity" || box.mask != CollisionEntity::SolidMask) continue;
+            for (const Vector3& corner : {box.boxLow(), box.boxHigh()}) {
+                const Vector3 at = transformPoint(corner, box.worldMatrix());
+                low = {std::min(low.x, at.x), std::min(low.y, at.y), 0};
+                high = {std::max(high.x, at.x), std::max(high.y, at.y), 0};
+            }
+            for (int point = 1; point <= points && escape.empty(); ++point) {
+                const Vector3 at = from + (to - from) * (static_cast<float>(point) / static_cast<float>(points));
+                if (sphereTouchesBox(box.worldMatrix(), box.boxLow(), box.boxHigh(), at, 0))
+                    escape = "inside a solid box at " + describe(at);
+            }
+        }
+        if (escape.empty() && (to.x < low.x || to.x > high.x || to.y < low.y || to.y > high.y))
+            escape = "out of the level at " + describe(to);
+    }
+
+    std::string describe(const Vector3& at) const
+    {
+        std::ostringstream text;
+        text << "(" << at.x << ", " << at.y << ") after " << time << " s";
+        return text.str();
+    }
+
     void trace(const Vector3& position)
     {
         if (traceInterval <= 0 || time < nextTrace) return;
@@ -149,7 +189,13 @@ private:
     double nextTrace = 0;
 };
 
-class LevelPlaythroughTest : public test::LevelFixture, public ::testing::WithParamInterface<int> {
+// A level and the frames per second of its play.
+using Play = std::tuple<int, int>;
+
+// The content levels, by number.
+const auto levels = ::testing::Range(1, 7);
+
+class LevelPlaythroughTest : public test::LevelFixture, public ::testing::WithParamInterface<Play> {
 protected:
     void SetUp() override
     {
@@ -157,34 +203,70 @@ protected:
         assetFolder = "assets/";
         world->setAssetPath(assetFolder);
         game->registerEntity("sound", new Sound);
-        desktop.setFrequency(600);
-        desktop.setCounterStep(10);  // 1/60 s per frame
+        constexpr int countsPerSecond = 600;
+        desktop.setFrequency(countsPerSecond);
+        desktop.setCounterStep(countsPerSecond / std::get<1>(GetParam()));
     }
+
+    void TearDown() override
+    {
+        level.reset();  // its objects are in the World the fixture takes down
+        LevelFixture::TearDown();
+    }
+
+    // Starts the level with its timeline driver and plays it until the gate or the budget.
+    int play()
+    {
+        const std::string name = "level_act" + std::to_string(std::get<0>(GetParam()));
+        timeline = readTimeline("tests/game/timelines/" + name + ".txt");
+        SceneFile& scene = *world->getScene(name + ".qel3d");
+        level.reset(scene.instantiate(*world));
+        spawnSceneEntities(scene, *game);
+        auto players = entitiesNamed("player");
+        if (players.size() != 1) throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");
+        player = static_cast<Player*>(players[0]);
+        driver = new TimelineDriver(desktop, timeline, *player, [this] {
+            gpuRecorder->clearLog();
+            sound.clearCalls();
+        });
+        game->add(driver);
+        return game->run();
+    }
+
+    Timeline timeline;
+    std::unique_ptr<SceneInstance> level;
+    Player* player = nullptr;
+    TimelineDriver* driver = nullptr;
 };
 
-TEST_P(LevelPlaythroughTest, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
+std::string playName(const ::testing::TestParamInfo<Play>& info)
 {
-    const std::string name = "level_act" + std::to_string(GetParam());
-    const Timeline play = readTimeline("tests/game/timelines/" + name + ".txt");
-    SceneFile& scene = *world->getScene(name + ".qel3d");
-    std::unique_ptr<SceneInstance> level(scene.instantiate(*world));
-    spawnSceneEntities(scene, *game);
-    auto players = entitiesNamed("player");
-    ASSERT_EQ(players.size(), 1u);
-    Player& player = static_cast<Player&>(*players[0]);
-    auto* driver = new TimelineDriver(desktop, play, player, [this] {
-        gpuRecorder->clearLog();
-        sound.clearCalls();
-    });
-    game->add(driver);
-
-    EXPECT_EQ(game->run(), 1) << "stopped at (" << player.body.position.x << ", " << player.body.position.y
-                              << ") after " << driver->time << " s";
-    EXPECT_TRUE(player.exiting);
-    EXPECT_EQ(driver->sendBacks, 0);
+    return "Level" + std::to_string(std::get<0>(info.param)) + "At" + std::to_string(std::get<1>(info.param)) + "fps";
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LevelPlaythroughTest, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+using SmoothPlay = LevelPlaythroughTest;
+
+TEST_P(SmoothPlay, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
+{
+    EXPECT_EQ(play(), 1) << "stopped at (" << player->body.position.x << ", " << player->body.position.y
+                         << ") after " << driver->time << " s";
+    EXPECT_TRUE(player->exiting);
+    EXPECT_EQ(driver->sendBacks, 0);
+    EXPECT_EQ(driver->escape, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, SmoothPlay, ::testing::Combine(levels, ::testing::Values(60, 30)),
+                         playName);
+
+using SlowPlay = LevelPlaythroughTest;
+
+TEST_P(SlowPlay, NeverPassesThroughAFloorNorLeavesTheLevel)
+{
+    play();
+    EXPECT_EQ(driver->escape, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, SlowPlay, ::testing::Combine(levels, ::testing::Values(15, 10)),
+                         playName);
 
 }  // namespace

@@ -51,6 +51,19 @@ TEST_F(PlayerTest, FallsOntoTheFloorAndStandsOnIt)
     EXPECT_EQ(timesPlayed("ninja_fall.wav"), 1) << "one landing sound";
 }
 
+// A frame of 0.1 s (a loaded machine) is simulated in six steps of 1/60 s, as a game at
+// 60 frames a second would, and drawn once: from rest the ninja falls
+// 525 x (1 + 2 + ... + 6) / 60^2 units, where one step of 0.1 s would drop it 525 x 0.1^2.
+TEST_F(PlayerTest, ASlowFrameFallsInSixtiethsOfASecondAndIsDrawnOnce)
+{
+    Player& player = spawnPlayer({0, 500, 0});
+    gpuRecorder->clearLog();
+    game->step(0.1f);
+    EXPECT_NEAR(player.body.position.y, 500 - gravity * 21 / 3600, 1e-3);
+    EXPECT_NEAR(player.body.velocity.y, -gravity * 0.1f, 1e-3);
+    EXPECT_EQ(gpuRecorder->callsNamed("present").size(), 1u);
+}
+
 TEST_F(PlayerTest, RunsAndBrakesOnTheGroundAndInTheAir)
 {
     struct Case {

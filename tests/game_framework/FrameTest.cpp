@@ -1,6 +1,8 @@
-// One frame of the Game: the order of its loops, the collision pairs, removals and
-// entities that join during the frame.
+// One frame of the Game: the order of its loops, the collision pairs, removals,
+// entities that join during the frame, and the sub-steps of a long frame.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game_framework/Game.h"
 #include "tests/game_framework/ProbeEntity.h"
@@ -9,7 +11,8 @@ using namespace QEL;
 
 namespace {
 
-constexpr float dt = 0.05f;
+// One sub-step: the longest time the simulation advances at once.
+constexpr float dt = 1.0f / 60.0f;
 
 class Frame : public ::testing::Test {
 protected:
@@ -128,6 +131,54 @@ TEST_F(Frame, AnEntityAddedDuringTheFrameJoinsTheRemainingLoops) {
     EXPECT_EQ(log, (EventLog{"A:begin", "A:update", "N:onCreate", "N:update", "A:collide:N", "N:collide:A"}));
     ASSERT_NE(joined, nullptr);
     EXPECT_FLOAT_EQ(joined->body.position.y, 20.0f * dt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, ALongFrameRunsInEqualSubStepsOfAtMostASixtieth) {
+    struct Case {
+        float frame;
+        size_t subSteps;
+    };
+    const Case cases[] = {{0.01f, 1}, {1.0f / 60.0f, 1}, {0.02f, 2}, {1.0f / 30.0f, 2}, {0.05f, 3}, {0.1f, 6}};
+    for (const Case& c : cases) {
+        game.clear();
+        ProbeEntity& a = spawn("A").sphereAt(0.0f);
+        a.body.velocity = {60.0f, 0.0f, 0.0f};
+        log.clear();
+        game.step(c.frame);
+        ASSERT_EQ(a.steps.size(), c.subSteps) << c.frame;
+        for (float step : a.steps) EXPECT_FLOAT_EQ(step, c.frame / static_cast<float>(c.subSteps)) << c.frame;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "A:begin"), static_cast<long>(c.subSteps)) << c.frame;
+        EXPECT_NEAR(a.body.position.x, 60.0f * c.frame, 1e-4f) << c.frame;
+        EXPECT_NEAR(a.age, c.frame, 1e-6f) << c.frame;
+    }
+}
+
+// A fast body meets a thin wall within one long frame: the sub-steps test the pair
+// while the body passes it, where one whole-frame step would jump over it.
+TEST_F(Frame, SubStepsCatchAFastBodyPassingAWallWithinOneFrame) {
+    ProbeEntity& mover = spawn("mover").sphereAt(0.0f, 2);
+    mover.body.velocity = {600.0f, 0.0f, 0.0f};
+    spawn("wall").sphereAt(30.0f, 4);
+    game.step(0.1f);
+    EXPECT_FALSE(mover.responses.empty());
+}
+
+TEST_F(Frame, QuitEndsTheSubStepsOfTheFrame) {
+    ProbeEntity& a = spawn("A");
+    ProbeEntity& b = spawn("B");
+    b.onUpdate = [this](ProbeEntity& self) {
+        if (self.steps.size() == 2) {
+            game.quit = true;
+            self.requestRemoval();
+        }
+    };
+    game.step(0.1f);
+    EXPECT_EQ(a.steps.size(), 2u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"})) << "the sub-step that quit still ends with its removals";
 }
 
 }  // namespace

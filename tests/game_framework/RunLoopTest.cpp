@@ -17,10 +17,11 @@ protected:
         probe = new ProbeEntity("probe", log);
         game.add(probe);
     }
-    // The probe ends the level with `result` in its update of frame `frame`.
-    void quitAtFrame(size_t frame, int32_t result) {
-        probe->onUpdate = [this, frame, result](ProbeEntity& self) {
-            if (self.steps.size() != frame) return;
+    // The probe ends the level with `result` in its update number `update` (counting the
+    // sub-steps of a frame each).
+    void quitAtUpdate(size_t update, int32_t result) {
+        probe->onUpdate = [this, update, result](ProbeEntity& self) {
+            if (self.steps.size() != update) return;
             game.quit = true;
             game.result = result;
         };
@@ -64,7 +65,7 @@ TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn) {
     os::HWND window = os::createWindow({.className = "level"});
     scripted.queueMessage({window, os::WM_KEYDOWN, os::VK_RETURN, 1});
     scripted.queueMessage({window, os::WM_KEYUP, os::VK_ESCAPE, 1 | os::KEY_PREVIOUSLY_DOWN | os::KEY_RELEASED});
-    quitAtFrame(3, 5);
+    quitAtUpdate(3, 5);
     EXPECT_EQ(game.run(), 5);
     EXPECT_EQ(probe->steps.size(), 3u);
     EXPECT_EQ(received, (std::vector<uint32_t>{os::WM_KEYDOWN, os::WM_KEYUP, os::WM_CHAR}))
@@ -72,7 +73,7 @@ TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn) {
 }
 
 TEST_F(RunLoop, QuitEndsAfterTheFrameAndEveryRunStartsAfresh) {
-    quitAtFrame(2, 1);
+    quitAtUpdate(2, 1);
     EXPECT_EQ(game.run(), 1);
     EXPECT_EQ(probe->steps.size(), 2u);
     EXPECT_TRUE(game.quit);
@@ -86,23 +87,29 @@ TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames) {
     struct Case {
         int64_t frequency, countsPerFrame;
         float laterStep;
+        int laterSubSteps;
     };
     const Case cases[] = {
-        {1000, 250, 0.1f},      // 0.25 s is cut to 0.1
-        {1000, 100, 0.1f},      // exactly 0.1 is kept
-        {1000, 50, 0.05f},
-        {1000, 1000000, 0.1f},  // a long stall
-        {0, 50, warmupStep},    // no counter: nothing to measure with
+        {1000, 250, 0.1f, 6},      // 0.25 s is cut to 0.1
+        {1000, 100, 0.1f, 6},      // exactly 0.1 is kept
+        {1000, 50, 0.05f, 3},
+        {1000, 10, 0.01f, 1},
+        {1000, 1000000, 0.1f, 6},  // a long stall
+        {0, 50, warmupStep, 2},    // no counter: nothing to measure with, 1/30 s a frame
     };
     for (const Case& c : cases) {
         scripted.setFrequency(c.frequency);
         scripted.setCounterStep(c.countsPerFrame);
+        // Later frames are simulated in equal sub-steps of at most 1/60 s.
+        std::vector<float> expected(3, 0.033333335f);
+        expected.insert(expected.end(), 2 * c.laterSubSteps, c.laterStep / static_cast<float>(c.laterSubSteps));
         probe->steps.clear();
-        quitAtFrame(5, 1);
+        quitAtUpdate(expected.size(), 1);
         game.run();
-        EXPECT_EQ(probe->steps, (std::vector<float>{0.033333335f, 0.033333335f, 0.033333335f, c.laterStep,
-                                                    c.laterStep}))
-            << c.frequency << " Hz, " << c.countsPerFrame << " counts per frame";
+        ASSERT_EQ(probe->steps.size(), expected.size()) << c.frequency << " Hz, " << c.countsPerFrame;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_FLOAT_EQ(probe->steps[i], expected[i])
+                << c.frequency << " Hz, " << c.countsPerFrame << " counts per frame, sub-step " << i;
     }
 }
 
@@ -118,7 +125,7 @@ TEST_F(RunLoop, FrameTimeIsMeasuredFromTheLoopThatRanLast) {
 
     scripted.setCounter(9000);
     scripted.setCounterStep(10);
-    quitAtFrame(1, 1);
+    quitAtUpdate(1, 1);
     game.run();
     EXPECT_EQ(lastFrameCounter, 9010) << "run read the start counter, then one frame";
 }
