@@ -43,13 +43,13 @@ TextureStage textureStage(Texture* texture)
     return stage;
 }
 
-void compilePrograms(SubPass& pass, const std::string& source, const char* vertexEntry, const char* pixelEntry,
-                     int pixelProfile, const ShaderOptions& options)
+void compilePrograms(SubPass& pass, const std::string& source, const Material::ProgramEntries& entries,
+                     const ShaderOptions& options)
 {
     pass.useVertexProgram();
     pass.usePixelProgram();
-    pass.getVertexProgram()->compileWithOptions(source, ProfileVS11, vertexEntry, options);
-    pass.getPixelProgram()->compileWithOptions(source, pixelProfile, pixelEntry, options);
+    pass.getVertexProgram()->compileWithOptions(source, entries.vertexProfile, entries.vertexEntry, options);
+    pass.getPixelProgram()->compileWithOptions(source, entries.pixelProfile, entries.pixelEntry, options);
 }
 
 ShaderConstant& vertexConstant(SubPass& pass, const char* name)
@@ -188,7 +188,10 @@ void Material::buildPixelLit(World& world)
     emissiveTexture = world.getTexture(emissiveMapName);
     if (!additive) {
         buildDepth(world);
-        buildLighting(world);
+        if (world.combinesLights())
+            buildCombined(world);
+        else
+            buildLighting(world);
     }
     buildEmissive(world);
     buildFog(world);
@@ -200,7 +203,7 @@ void Material::buildDepth(World& world)
     SubPass& pass = technique.subPasses.back();
     ShaderOptions options;
     options.setBool("optTexture", alphaTested);
-    compilePrograms(pass, world.lightingResources().zfillSource, "vs_main", "ps_main", ProfilePS11, options);
+    compilePrograms(pass, world.lightingResources().zfillSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS11}, options);
     addViewProjection(pass, "matProjViewMatrix");
     setAlphaTestState(pass);
     if (alphaTested)
@@ -210,14 +213,32 @@ void Material::buildDepth(World& world)
 
 void Material::buildLighting(World& world)
 {
-    Technique& technique = newTechnique(lightingTechnique, {Position, TexCoord, Normal, Tangent});
+    SubPass& pass = buildLit(world, lightingTechnique, {"vs_main", ProfileVS11, "ps_main", ProfilePS20});
+    if (specularLit(world))
+        vertexConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+}
+
+void Material::buildCombined(World& world)
+{
+    SubPass& pass = buildLit(world, combinedTechnique, {"vs_lights", ProfileVS30, "ps_lights", ProfilePS30});
+    addFogConstants(world, pass);
+    pixelConstant(pass, "fogColor").value.setFloat4(world.clearColour);
+    if (!emissiveMapName.empty())
+        addSampler(pass, "emissiveMap", emissiveTexture);
+}
+
+SubPass& Material::buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries)
+{
+    Technique& technique = newTechnique(slot, {Position, TexCoord, Normal, Tangent});
     SubPass& pass = technique.subPasses.back();
-    bool specular = present(specularTexture) && world.settings.specular;
+    bool specular = specularLit(world);
     ShaderOptions options;
     options.setBool("optSpecular", specular);
     options.setBool("optBumpMap", present(normalTexture));
     options.setBool("optSpecMap", present(specularTexture));
-    compilePrograms(pass, world.lightingResources().perPixelSource, "vs_main", "ps_main", ProfilePS20, options);
+    // Only the combined technique adds the emissive map; the file declares it for both.
+    options.setBool("optEmissive", !emissiveMapName.empty());
+    compilePrograms(pass, world.lightingResources().perPixelSource, entries, options);
 
     addViewProjection(pass, "matViewProj");
     addSampler(pass, "diffuseMap", diffuseTexture);
@@ -226,12 +247,23 @@ void Material::buildLighting(World& world)
         addSampler(pass, "normalMap", normalTexture);
     if (specular) {
         addSampler(pass, "specularMap", specularTexture);
-        vertexConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
         pixelConstant(pass, "shininess").value.setFloat(shininess * 100);
     }
     addSampler(pass, "attenuationMap", world.lightingResources().attenuationVolume.get(), AddressMirrorOnce);
     setAlphaTestState(pass);
     setGeometryStates(pass);
+    return pass;
+}
+
+bool Material::specularLit(const World& world) const
+{
+    return present(specularTexture) && world.settings.specular;
+}
+
+void Material::addFogConstants(const World& world, SubPass& pass) const
+{
+    pixelConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+    pixelConstant(pass, "density").value.setFloat(world.fogDensity);
 }
 
 void Material::buildEmissive(World& world)
@@ -240,7 +272,7 @@ void Material::buildEmissive(World& world)
     SubPass& pass = technique.subPasses.back();
     ShaderOptions options;
     options.setBool("optTextured", !emissiveMapName.empty());
-    compilePrograms(pass, world.glowSource(), "vs_emissive", "ps_emissive", ProfilePS20, options);
+    compilePrograms(pass, world.glowSource(), {"vs_emissive", ProfileVS11, "ps_emissive", ProfilePS20}, options);
     if (!emissiveMapName.empty())
         addSampler(pass, "emissiveMap", emissiveTexture);
     addSampler(pass, "diffuseMap", diffuseTexture);
@@ -255,10 +287,9 @@ void Material::buildFog(World& world)
     SubPass& pass = technique.subPasses.back();
     ShaderOptions options;
     options.setBool("optAdditive", additive);
-    compilePrograms(pass, world.lightingResources().fogSource, "vs_main", "ps_main", ProfilePS20, options);
+    compilePrograms(pass, world.lightingResources().fogSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS20}, options);
     addViewProjection(pass, "matViewProjMatrix");
-    pixelConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
-    pixelConstant(pass, "density").value.setFloat(world.fogDensity);
+    addFogConstants(world, pass);
     if (additive)
         addSampler(pass, "diffuseMap", diffuseTexture);
     else

@@ -16,7 +16,8 @@ class World;
 // One scene material turned into the techniques the World draws with, for the World's
 // lighting mode. Vertex lighting gets an opaque or an additive fixed-function technique;
 // per-pixel lighting gets depth, lighting, emissive and fog shader techniques (additive
-// materials only the fog one). Techniques a material does not build stay null, and the
+// materials only the fog one). Where the World combines lights, the lighting technique
+// gives way to the combined one, which lights, glows and fogs in one pass. Techniques a material does not build stay null, and the
 // World skips them. Fog density and colour are copied from the World when it is built.
 class Material {
 public:
@@ -33,7 +34,10 @@ public:
     RenderDevice* device = nullptr;
     std::unique_ptr<Technique> opaqueTechnique;    // vertex lighting
     std::unique_ptr<Technique> additiveTechnique;  // vertex lighting
-    std::unique_ptr<Technique> lightingTechnique;  // per-pixel lighting
+    std::unique_ptr<Technique> lightingTechnique;  // per-pixel lighting, one pass per light
+    // Per-pixel lighting, one pass per object: every light up to the World's limit, the
+    // emissive map and the fog.
+    std::unique_ptr<Technique> combinedTechnique;
     std::unique_ptr<Technique> fogTechnique;       // per-pixel lighting
     std::unique_ptr<Technique> depthTechnique;     // per-pixel lighting
     std::unique_ptr<Technique> emissiveTechnique;  // per-pixel lighting
@@ -54,6 +58,17 @@ public:
     bool doubleSided = false;
     bool additive = false;
 
+    // Per-pixel: lit by the World's lights, by either lighting technique.
+    bool lit() const { return lightingTechnique || combinedTechnique; }
+
+    // The entry points and profiles of a sub-pass's two programs.
+    struct ProgramEntries {
+        const char* vertexEntry;
+        int vertexProfile;
+        const char* pixelEntry;
+        int pixelProfile;
+    };
+
 private:
     void readProperties(const PropertySet& properties);
     void buildOpaqueVertexLit(World& world);
@@ -61,6 +76,12 @@ private:
     void buildPixelLit(World& world);
     void buildDepth(World& world);
     void buildLighting(World& world);
+    void buildCombined(World& world);
+    // What both lighting techniques share: the maps, colours and falloff, compiled from
+    // perpixel.sh with the given entries and the options of the maps.
+    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries);
+    bool specularLit(const World& world) const;
+    void addFogConstants(const World& world, SubPass& pass) const;
     void buildEmissive(World& world);
     void buildFog(World& world);
     void setGeometryStates(Pass& pass) const;

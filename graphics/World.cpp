@@ -101,6 +101,7 @@ void World::setUpPixelLighting()
 {
     setUpCommon();
     depthQueue = new RenderQueue;
+    combinedLighting = device->getShaderVersions().pixel >= CombinedLightingPixelShader;
     glow = std::make_unique<GlowEffect>(*device, settings.width, settings.height);
     useParticleFog(*particles, readShaderSource("shaders/fog.sh", "QEL Graphics (World)"), fogDensity);
     setQueueStates(*depthQueue, Compare::LessEqual, 0);

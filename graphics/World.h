@@ -28,6 +28,7 @@ class SceneInstance;
 struct SoundSample;
 class SoundSystem;
 class StreamMap;
+class SubPass;
 class Technique;
 class TextureObject;
 
@@ -35,6 +36,12 @@ class World {
 public:
     static constexpr int ParticleCapacity = 500;
     static constexpr int OverlayCapacity = 500;
+    // Lights that reach one object in a pass: what a light set holds, and what the
+    // one-pass technique of per-pixel lighting takes.
+    static constexpr int MaxLightsPerObject = 8;
+    // The pixel shader version (major x 10 + minor) from which per-pixel lighting draws
+    // each object once with all its lights and its fog, instead of once per light.
+    static constexpr int CombinedLightingPixelShader = 30;
 
     World();
     World(const World&) = delete;
@@ -81,6 +88,9 @@ public:
     LightingResources& lightingResources();
     // The text of "shaders/glow.sh", read by per-pixel set-up; empty in vertex lighting.
     const std::string& glowSource() const;
+    // Whether per-pixel materials get the one-pass technique (devices from pixel shader
+    // 3.0 on) rather than one additive pass per light; decided by setUp.
+    bool combinesLights() const { return combinedLighting; }
 
     // Steps of a per-pixel frame that the glow pass draws again into its own target (it
     // redraws the depth pass by flushing depthQueue, which keeps its entries until the
@@ -120,7 +130,10 @@ private:
     void addVertexLights(WorldObject& object);
     void renderPixelLit();
     void drawDepthPass();
+    void drawPerLightPasses();
     void drawLightPasses();
+    void drawCombinedPass();
+    void addCombinedConstants(WorldObject& object, SubPass& pass);
     void drawAdditiveFogPass();
     // Adds every visible object for which `select` gives a technique to the main queue,
     // with the technique's world-matrix constant, then flushes and clears the queue.
@@ -132,6 +145,7 @@ private:
     std::map<std::string, std::unique_ptr<SoundSample>> soundCache;
     std::unique_ptr<LightingResources> lighting;
     std::unique_ptr<GlowEffect> glow;
+    bool combinedLighting = false;
     std::vector<SceneInstance*> instances;  // alive, made by instantiate
 };
 

@@ -1,4 +1,7 @@
 // The draw passes of a World frame, one set per lighting mode.
+#include <algorithm>
+#include <string>
+
 #include "collision/Camera.h"
 #include "graphics/GlowEffect.h"
 #include "graphics/Material.h"
@@ -30,18 +33,18 @@ ShaderConstant* worldMatrixConstant(Technique& technique)
 
 Technique* emissiveOfLit(const Material& material)
 {
-    bool glows = !material.emissiveMapName.empty() && material.lightingTechnique;
+    bool glows = !material.emissiveMapName.empty() && material.lit();
     return glows ? material.emissiveTechnique.get() : nullptr;
 }
 
 Technique* fogOfLit(const Material& material)
 {
-    return material.lightingTechnique ? material.fogTechnique.get() : nullptr;
+    return material.lit() ? material.fogTechnique.get() : nullptr;
 }
 
 Technique* fogOfUnlit(const Material& material)
 {
-    return material.lightingTechnique ? nullptr : material.fogTechnique.get();
+    return material.lit() ? nullptr : material.fogTechnique.get();
 }
 
 }  // namespace
@@ -123,18 +126,16 @@ void World::renderPixelLit()
     camera->applyProjection();
 
     drawDepthPass();
-    // The light passes add up where the depth pass left the nearest surface.
+    // The lit surfaces add up where the depth pass left the nearest surface.
     setPassStates(*mainQueue, {{RenderState::DepthFunction, Compare::Equal},
                                {RenderState::SourceBlend, Blend::One},
                                {RenderState::DestinationBlend, Blend::One},
                                {RenderState::DepthWrite, 0},
                                {RenderState::AlphaBlend, 1}});
-    drawLightPasses();
-    drawEmissivePass();
-    setPassStates(*mainQueue, {{RenderState::AlphaTest, 0},
-                               {RenderState::SourceBlend, Blend::SourceAlpha},
-                               {RenderState::DestinationBlend, Blend::InverseSourceAlpha}});
-    drawLitFogPass();
+    if (combinedLighting)
+        drawCombinedPass();
+    else
+        drawPerLightPasses();
     setPassStates(*mainQueue, {{RenderState::DepthFunction, Compare::LessEqual},
                                {RenderState::SourceBlend, Blend::One},
                                {RenderState::DestinationBlend, Blend::One}});
@@ -170,6 +171,16 @@ void World::drawDepthPass()
     clearOverrides();
 }
 
+void World::drawPerLightPasses()
+{
+    drawLightPasses();
+    drawEmissivePass();
+    setPassStates(*mainQueue, {{RenderState::AlphaTest, 0},
+                               {RenderState::SourceBlend, Blend::SourceAlpha},
+                               {RenderState::DestinationBlend, Blend::InverseSourceAlpha}});
+    drawLitFogPass();
+}
+
 void World::drawLightPasses()
 {
     for (WorldLight* light : lights) {
@@ -199,6 +210,45 @@ void World::drawLightPasses()
         mainQueue->flush();
         mainQueue->clear();
         clearOverrides();
+    }
+}
+
+// The light values are constants of the material's programs, so each object is drawn
+// before the next one sets them.
+void World::drawCombinedPass()
+{
+    for (WorldObject* object : objects) {
+        Technique* combined = object->visible ? object->material->combinedTechnique.get() : nullptr;
+        if (combined == nullptr)
+            continue;
+        addCombinedConstants(*object, combined->subPasses.front());
+        mainQueue->add(*object, combined);
+        mainQueue->flush();
+        mainQueue->clear();
+        object->vertexConstantOverrides.clear();
+        object->pixelConstantOverrides.clear();
+    }
+    // What follows is drawn without alpha test, as after the fog pass of the per-light way.
+    setPassStates(*mainQueue, {{RenderState::AlphaTest, 0}});
+}
+
+void World::addCombinedConstants(WorldObject& object, SubPass& pass)
+{
+    ShaderConstant* world = pass.getVertexProgram()->getConstant("matWorld");
+    world->source = ConstantSource::WorldMatrix;
+    object.vertexConstantOverrides.push_back(world);
+    GpuProgram& pixelProgram = *pass.getPixelProgram();
+    const size_t count = std::min(object.assignedLights.size(), static_cast<size_t>(MaxLightsPerObject));
+    ShaderConstant* lightCount = pixelProgram.getConstant("lightCount");
+    lightCount->value.setInt(static_cast<int32_t>(count));
+    object.pixelConstantOverrides.push_back(lightCount);
+    for (size_t i = 0; i < count; ++i) {
+        const WorldLight& light = *object.assignedLights[i];
+        ShaderConstant* position = pixelProgram.getConstant("lightPosition" + std::to_string(i));
+        position->value.setFloat4(toVector4(light.position, light.radius));
+        ShaderConstant* colour = pixelProgram.getConstant("lightColor" + std::to_string(i));
+        colour->value.setFloat4(light.colour);
+        object.pixelConstantOverrides.insert(object.pixelConstantOverrides.end(), {position, colour});
     }
 }
 

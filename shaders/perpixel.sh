@@ -1,8 +1,13 @@
-// One light's contribution to a surface, drawn additively over the depth pass:
-// diffuse colour x light colour x attenuation x N.L, plus a Blinn-Phong highlight.
-// Lighting happens in the object's space, or in its tangent space when a normal map
-// gives the normals. The attenuation volume holds the falloff over one radius around
-// the light; beyond the radius it is black.
+// Per-pixel lighting: diffuse colour x light colour x attenuation x N.L, plus a
+// Blinn-Phong highlight. Lighting happens in the object's space (or world space), or in
+// the tangent space when a normal map gives the normals. The attenuation volume holds
+// the falloff over one radius around the light; beyond the radius it is black.
+//
+// Two ways to draw it:
+// - vs_main / ps_main: one light's contribution, drawn additively over the depth pass,
+//   once per light (fits the smallest pixel shaders).
+// - vs_lights / ps_lights: every light of the object (up to eight), the emissive map and
+//   the fog in one pass, for devices with loops and registers to spare.
 
 float4x4 matViewProj;
 float4x4 matWorld;
@@ -15,9 +20,80 @@ sampler2D diffuseMap : register(s0);
 sampler2D normalMap : register(s1);
 sampler2D specularMap : register(s2);
 sampler3D attenuationMap : register(s3);
+sampler2D emissiveMap : register(s4);
 float4 diffuseColor;
 float4 lightColor;
 float shininess;
+
+// The lights of vs_lights / ps_lights: position (xyz) and radius (w), and colour; only
+// the first lightCount count.
+int lightCount;
+float4 lightPosition0;
+float4 lightPosition1;
+float4 lightPosition2;
+float4 lightPosition3;
+float4 lightPosition4;
+float4 lightPosition5;
+float4 lightPosition6;
+float4 lightPosition7;
+float4 lightColor0;
+float4 lightColor1;
+float4 lightColor2;
+float4 lightColor3;
+float4 lightColor4;
+float4 lightColor5;
+float4 lightColor6;
+float4 lightColor7;
+float density;
+float4 fogColor;
+
+// What the maps say about a surface point, read once however many lights reach it.
+struct Surface {
+    float4 diffuse;
+    float3 normal;
+    float3 specular;
+};
+
+Surface readSurface(float2 uv, float3 vertexNormal)
+{
+    Surface surface;
+    surface.diffuse = tex2D(diffuseMap, uv) * diffuseColor;
+    surface.normal = normalize(vertexNormal);
+    if (optBumpMap)
+        surface.normal = normalize(tex2D(normalMap, uv).xyz * 2 - 1);
+    surface.specular = 0;
+    if (optSpecular)
+        surface.specular = tex2D(specularMap, uv).rgb;
+    return surface;
+}
+
+// One light's share of a surface point; toLight and toViewer in the surface normal's
+// space, lightSpace the point's offset from the light in radii.
+float3 shade(Surface surface, float3 toLight, float3 toViewer, float3 lightSpace, float3 colour)
+{
+    toLight = normalize(toLight);
+    float lambert = saturate(dot(surface.normal, toLight));
+    // The volume is symmetric about the light, so only the distance along each axis counts.
+    float attenuation = tex3D(attenuationMap, abs(lightSpace)).r;
+    float3 result = surface.diffuse.rgb * lambert;
+    if (optSpecular) {
+        float3 halfway = normalize(toLight + normalize(toViewer));
+        float highlight = pow(max(dot(surface.normal, halfway), 0.0001), shininess);
+        result += surface.specular * highlight * (lambert > 0);
+    }
+    return result * colour * attenuation;
+}
+
+// A direction expressed in the tangent frame (tangent, bitangent, normal).
+float3 toTangentSpace(float3 v, float3 tangent, float3 bitangent, float3 normal)
+{
+    return float3(dot(v, tangent), dot(v, bitangent), dot(v, normal));
+}
+
+float3 bitangentOf(float3 normal, float4 tangent)
+{
+    return cross(normal, tangent.xyz) * tangent.w;
+}
 
 struct VertexOutput {
     float4 position : POSITION;
@@ -27,12 +103,6 @@ struct VertexOutput {
     float3 normal : TEXCOORD3;
     float3 lightSpace : TEXCOORD4;  // offset from the light in radii
 };
-
-// A direction expressed in the tangent frame (tangent, bitangent, normal).
-float3 toTangentSpace(float3 v, float3 tangent, float3 bitangent, float3 normal)
-{
-    return float3(dot(v, tangent), dot(v, bitangent), dot(v, normal));
-}
 
 VertexOutput vs_main(float3 position : POSITION, float2 uv : TEXCOORD0, float3 normal : NORMAL,
                      float4 tangent : TANGENT)
@@ -49,7 +119,7 @@ VertexOutput vs_main(float3 position : POSITION, float2 uv : TEXCOORD0, float3 n
         toViewer = mul(float4(viewPosition.xyz, 1), matWorldInverse).xyz - position;
     output.normal = normal;
     if (optBumpMap) {
-        float3 bitangent = cross(normal, tangent.xyz) * tangent.w;
+        float3 bitangent = bitangentOf(normal, tangent);
         toLight = toTangentSpace(toLight, tangent.xyz, bitangent, normal);
         toViewer = toTangentSpace(toViewer, tangent.xyz, bitangent, normal);
         output.normal = float3(0, 0, 1);
@@ -61,20 +131,68 @@ VertexOutput vs_main(float3 position : POSITION, float2 uv : TEXCOORD0, float3 n
 
 float4 ps_main(VertexOutput input) : COLOR
 {
-    float3 normal = normalize(input.normal);
-    if (optBumpMap)
-        normal = normalize(tex2D(normalMap, input.uv).xyz * 2 - 1);
-    float3 toLight = normalize(input.toLight);
-    float lambert = saturate(dot(normal, toLight));
-    // The volume is symmetric about the light, so only the distance along each axis counts.
-    float attenuation = tex3D(attenuationMap, abs(input.lightSpace)).r;
+    Surface surface = readSurface(input.uv, input.normal);
+    float3 colour = shade(surface, input.toLight, input.toViewer, input.lightSpace, lightColor.rgb);
+    return float4(colour, surface.diffuse.a);
+}
 
-    float4 diffuse = tex2D(diffuseMap, input.uv) * diffuseColor;
-    float3 colour = diffuse.rgb * lambert;
-    if (optSpecular) {
-        float3 halfway = normalize(toLight + normalize(input.toViewer));
-        float highlight = pow(max(dot(normal, halfway), 0.0001), shininess);
-        colour += tex2D(specularMap, input.uv).rgb * highlight * (lambert > 0);
-    }
-    return float4(colour * lightColor.rgb * attenuation, diffuse.a);
+// The surface frame in world space; the world matrix only rotates, moves and scales
+// evenly, so angles are those of the object's space.
+struct LightsOutput {
+    float4 position : POSITION;
+    float2 uv : TEXCOORD0;
+    float3 world : TEXCOORD1;
+    float3 normal : TEXCOORD2;
+    float3 tangent : TEXCOORD3;
+    float3 bitangent : TEXCOORD4;
+};
+
+LightsOutput vs_lights(float3 position : POSITION, float2 uv : TEXCOORD0, float3 normal : NORMAL,
+                       float4 tangent : TANGENT)
+{
+    LightsOutput output;
+    float4 world = mul(float4(position, 1), matWorld);
+    output.position = mul(world, matViewProj);
+    output.uv = uv;
+    output.world = world.xyz;
+    output.normal = mul(normal, (float3x3)matWorld);
+    output.tangent = mul(tangent.xyz, (float3x3)matWorld);
+    output.bitangent = mul(bitangentOf(normal, tangent), (float3x3)matWorld);
+    return output;
+}
+
+// A world-space direction in the space of the surface normal.
+float3 toSurfaceSpace(float3 v, LightsOutput input)
+{
+    if (optBumpMap)
+        return toTangentSpace(v, input.tangent, input.bitangent, input.normal);
+    return v;
+}
+
+float3 shadeLight(Surface surface, LightsOutput input, float3 toViewer, float4 light, float4 colour)
+{
+    float3 toLight = light.xyz - input.world;
+    return shade(surface, toSurfaceSpace(toLight, input), toViewer, -toLight / light.w, colour.rgb);
+}
+
+float4 ps_lights(LightsOutput input) : COLOR
+{
+    Surface surface = readSurface(input.uv, input.normal);
+    float3 toViewer = toSurfaceSpace(viewPosition.xyz - input.world, input);
+    const float4 positions[8] = {lightPosition0, lightPosition1, lightPosition2, lightPosition3,
+                                 lightPosition4, lightPosition5, lightPosition6, lightPosition7};
+    const float4 colours[8] = {lightColor0, lightColor1, lightColor2, lightColor3,
+                               lightColor4, lightColor5, lightColor6, lightColor7};
+    float3 colour = 0;
+    for (int i = 0; i < lightCount; ++i)
+        colour += shadeLight(surface, input, toViewer, positions[i], colours[i]);
+    // Each pass of the per-light way saturates in the frame; the sum of positive shares
+    // saturates the same way at the end.
+    colour = saturate(colour);
+    if (optEmissive)
+        colour = saturate(colour + tex2D(emissiveMap, input.uv).rgb);
+    // exp² fog by the distance from the viewer, as fog.sh draws it.
+    float depth = distance(input.world, viewPosition.xyz) * density;
+    float clearness = exp(-depth * depth);
+    return float4(lerp(fogColor.rgb, colour, clearness), surface.diffuse.a);
 }

@@ -212,6 +212,40 @@ TEST_F(MaterialBuild, PixelLitTechniquesCompileTheirProgramsWithOptionsAndConsta
     EXPECT_EQ(layout(*material.lightingTechnique), (std::vector<std::pair<int, int>>{{0, 2}, {5, 1}, {3, 2}, {6, 3}}));
 }
 
+TEST_F(MaterialBuild, PixelLitOnShaderModel3CombinesLightsGlowAndFogInOneTechnique)
+{
+    device.versions = {30, 30};
+    setUpWorld(true);
+    writeTexture("d.tga");
+    writeTexture("s.tga");
+    world.fogDensity = 0.5f;
+    world.clearColour = {0.25f, 0.5f, 0.75f, 1};
+    Material material(world, {{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}, {"emissivemap", "e.tga"},
+                              {"shininess", "0.5"}});
+    EXPECT_EQ(material.lightingTechnique, nullptr);
+    EXPECT_TRUE(material.lit());
+    ASSERT_NE(material.depthTechnique, nullptr);
+    ASSERT_NE(material.emissiveTechnique, nullptr) << "the glow still draws the emissive surfaces";
+    ASSERT_NE(material.fogTechnique, nullptr);
+    SubPass& pass = onlyPass(material.combinedTechnique.get());
+    EXPECT_EQ(vertexProgram(pass).entry, "vs_lights");
+    EXPECT_EQ(vertexProgram(pass).profile, ProfileVS30);
+    EXPECT_EQ(pixelProgram(pass).entry, "ps_lights");
+    EXPECT_EQ(pixelProgram(pass).profile, ProfilePS30);
+    EXPECT_EQ(pixelProgram(pass).source.rfind("static const bool optBumpMap = false;\n"
+                                              "static const bool optEmissive = true;\n"
+                                              "static const bool optSpecMap = true;\n"
+                                              "static const bool optSpecular = true;\n", 0), 0u);
+    EXPECT_EQ(constantNames(pass.vertexConstants), (std::vector<std::string>{"matViewProj"}));
+    EXPECT_EQ(constantNames(pass.pixelConstants),
+              (std::vector<std::string>{"diffuseMap", "diffuseColor", "specularMap", "shininess", "attenuationMap",
+                                        "viewPosition", "density", "fogColor", "emissiveMap"}));
+    EXPECT_EQ(pass.pixelConstants[5]->source, ConstantSource::CameraPosition);
+    EXPECT_EQ(pass.pixelConstants[6]->value.floatAt(0), 0.5f);
+    EXPECT_EQ(pass.pixelConstants[7]->value.vector(), (Vector4{0.25f, 0.5f, 0.75f, 1}));
+    EXPECT_EQ(layout(*material.combinedTechnique), (std::vector<std::pair<int, int>>{{0, 2}, {5, 1}, {3, 2}, {6, 3}}));
+}
+
 TEST_F(MaterialBuild, PixelLitSpecularSettingOffKeepsTheSpecularMapUnbound)
 {
     setUpWorld(true, false, false);

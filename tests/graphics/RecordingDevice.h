@@ -177,12 +177,13 @@ public:
     int presentFrameImage(int) override { return 0; }
     void unbindVertexShader() override {}
     void unbindPixelShader() override {}
-    ShaderVersions getShaderVersions() override { return {11, 20}; }
+    ShaderVersions getShaderVersions() override { return versions; }
 
     // Log lines that start with `prefix`.
     Log linesStartingWith(const std::string& prefix) const;
 
     Log log;
+    ShaderVersions versions{11, 20};
     Matrix4 world;
     int renderablesMade = 0;
     int camerasMade = 0;

@@ -19,6 +19,7 @@
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/game_framework/SceneBytes.h"
+#include "tests/graphics/ReportedVersionsDevice.h"
 
 namespace QEL::test {
 namespace {
@@ -38,6 +39,7 @@ public:
         int cells;
         Vector3 position;
         PropertySet material;
+        std::array<float, 4> rotation{1, 0, 0, 0};  // quaternion w, x, y, z
     };
 
     void write(const std::filesystem::path& path, const std::vector<Grid>& grids,
@@ -56,7 +58,8 @@ public:
         bytes.int32(static_cast<int32_t>(grids.size()));
         for (size_t i = 0; i < grids.size(); ++i) {
             const Vector3& p = grids[i].position;
-            bytes.int32(static_cast<int32_t>(i)).int32(static_cast<int32_t>(i)).floats({p.x, p.y, p.z, 1, 0, 0, 0});
+            const std::array<float, 4>& q = grids[i].rotation;
+            bytes.int32(static_cast<int32_t>(i)).int32(static_cast<int32_t>(i)).floats({p.x, p.y, p.z, q[0], q[1], q[2], q[3]});
         }
         bytes.int32(static_cast<int32_t>(lights.size()));
         for (const SceneLight& light : lights)
@@ -87,6 +90,19 @@ private:
     }
 };
 
+// Vertex lighting, and per-pixel lighting by either technique: one additive pass per light
+// (what a device reporting pixel shader 2.0 gets) or one pass per object (this device).
+enum class Lighting { Vertex, PerLight, Combined };
+
+std::string lightingName(const ::testing::TestParamInfo<Lighting>& info)
+{
+    const char* const names[] = {"Vertex", "PerLight", "Combined"};
+    return names[static_cast<int>(info.param)];
+}
+
+const auto AllLighting = ::testing::Values(Lighting::Vertex, Lighting::PerLight, Lighting::Combined);
+const auto PixelLighting = ::testing::Values(Lighting::PerLight, Lighting::Combined);
+
 class WorldGL : public ::testing::Test {
 protected:
     WorldGL()
@@ -98,6 +114,7 @@ protected:
         RenderSystem::instance().loadModule("d3d9");
         device = RenderSystem::instance().createDevice();
         device->create(Width, Height, 1, 3, 0, 0);
+        pixelShader20 = std::make_unique<ReportedVersionsDevice>(*device, ShaderVersions{11, 20});
     }
 
     ~WorldGL() override
@@ -110,14 +127,15 @@ protected:
         std::filesystem::remove_all(assets);
     }
 
-    void makeWorld(bool pixelLighting, bool glow = false)
+    void makeWorld(Lighting lighting, bool glow = false)
     {
         GameSettings settings = GameSettings::startUpValues();
-        settings.pixelLighting = pixelLighting;
+        settings.pixelLighting = lighting != Lighting::Vertex;
         settings.glow = glow;
         world = std::make_unique<World>();
         world->clearColour = {0, 0, 0, 1};
-        world->setUp(device, settings);
+        world->setUp(lighting == Lighting::PerLight ? pixelShader20.get() : device, settings);
+        ASSERT_EQ(world->combinesLights(), lighting == Lighting::Combined);
         world->setAssetPath(assets.string() + "/");
         world->camera->setPerspective(60, 4.0f / 3.0f, 1, 1000);
         world->camera->lookAt({0, 0, -60}, {0, 0, 0}, {0, 1, 0}, 0);
@@ -173,16 +191,16 @@ protected:
 
     std::filesystem::path assets;
     RenderDevice* device = nullptr;
+    std::unique_ptr<ReportedVersionsDevice> pixelShader20;
     std::unique_ptr<World> world;
     std::vector<uint8_t> image;
 };
 
-// The wall of the lighting tests: 80 x 80 units at z = 0 in 16 x 16 cells, white, lit by a
-// grey light 10 units in front of its centre that reaches 30 units.
+// The wall of the lighting tests: 80 x 80 units at z = 0 in 16 x 16 cells, white, lit by
+// grey lights 10 units in front of it that reach 30 units.
 constexpr float LightHeight = 10;
 constexpr float LightRadius = 30;
 constexpr float LightGrey = 0.25f;
-
 
 // The fixed-function light: 1 / (1 + a2 d^2) with a2 = 3.98 / radius^2, cut at the radius;
 // the diffuse stage doubles texture x light.
@@ -193,7 +211,7 @@ float vertexLit(float lateral)
         return 0;
     float attenuation2 = (0.995f / (LightRadius * LightRadius * 0.00390625f)) * 0.015625f;
     float lambert = LightHeight / distance;
-    return std::min(1.0f, 2 * LightGrey * lambert / (1 + attenuation2 * distance * distance));
+    return 2 * LightGrey * lambert / (1 + attenuation2 * distance * distance);
 }
 
 // One texel of the attenuation volume as stored (8 bits), and the volume sampled linearly
@@ -237,15 +255,27 @@ float pixelLit(float lateral)
     return LightGrey * lambert * sampleAttenuation(std::abs(lateral) / LightRadius, 0, LightHeight / LightRadius);
 }
 
-class LitWall : public WorldGL, public ::testing::WithParamInterface<bool> {
+// The wall's grey at x when lights stand in front of it at each of lightXs: the lights add
+// up, and the sum saturates.
+float wallGrey(Lighting lighting, const std::vector<float>& lightXs, float x)
+{
+    float sum = 0;
+    for (float lightX : lightXs)
+        sum += lighting == Lighting::Vertex ? vertexLit(x - lightX) : pixelLit(x - lightX);
+    return std::min(sum, 1.0f);
+}
+
+class LitWall : public WorldGL, public ::testing::WithParamInterface<Lighting> {
 protected:
-    void drawWall(bool pixelLighting, PropertySet material = {})
+    void drawWall(Lighting lighting, PropertySet material = {}, const std::vector<float>& lightXs = {0})
     {
-        makeWorld(pixelLighting);
+        makeWorld(lighting);
         writeTexture("white.tga", {1, 1, 1});
         material.insert({{"diffusemap", "white.tga"}, {"diffusecolor", "255 255 255"}});
-        SceneWriter().write(assets / "wall.qel3d", {{40, 16, {0, 0, 0}, material}},
-                            {{{0, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius}});
+        std::vector<SceneLight> lights;
+        for (float x : lightXs)
+            lights.push_back({{x, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius});
+        SceneWriter().write(assets / "wall.qel3d", {{40, 16, {0, 0, 0}, material}}, lights);
         world->clearColour = {0, 0, 1, 1};
         scene = instantiate("wall.qel3d");
         renderFrame();
@@ -257,27 +287,38 @@ protected:
 TEST_P(LitWall, IsBrightNearTheLightDimmerAwayAndDarkBeyondItsReach)
 {
     drawWall(GetParam());
-    float (*expected)(float) = GetParam() ? pixelLit : vertexLit;
     for (float lateral : {0.0f, 10.0f, 20.0f}) {
-        float grey = expected(lateral);
+        float grey = wallGrey(GetParam(), {0}, lateral);
         expectColour(colourAt({lateral, 0, 0}), {grey, grey, grey}, "at " + std::to_string(lateral));
     }
     expectColour(colourAt({35, 0, 0}), {0, 0, 0}, "beyond the light's reach");
     expectColour(colourAt(10, 240), {0, 0, 1}, "beside the wall");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, LitWall, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
+// Where both lights reach, the wall takes the sum of the two.
+TEST_P(LitWall, TwoLightsAddUp)
+{
+    const std::vector<float> lightXs{-12, 12};
+    drawWall(GetParam(), {}, lightXs);
+    for (float x : {-12.0f, 0.0f, 6.0f, 20.0f}) {
+        float grey = wallGrey(GetParam(), lightXs, x);
+        expectColour(colourAt({x, 0, 0}), {grey, grey, grey}, "at " + std::to_string(x));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, LitWall, AllLighting, lightingName);
+
+using PixelLitWall = LitWall;
 
 // A flat normal map (in tangent space) leaves the lighting as the vertex normals give it,
 // and a half-grey specular map adds a Blinn-Phong highlight of exponent shininess x 100.
-TEST_F(LitWall, PerPixelNormalAndSpecularMapsAddTheHighlight)
+TEST_P(PixelLitWall, NormalAndSpecularMapsAddTheHighlight)
 {
     const float specularGrey = 0.5f;
     const float exponent = 50;
     writeTexture("flat.tga", {0.5f, 0.5f, 1});
     writeTexture("shine.tga", {specularGrey, specularGrey, specularGrey});
-    drawWall(true, {{"normalmap", "flat.tga"}, {"specularmap", "shine.tga"}, {"shininess", "0.5"}});
+    drawWall(GetParam(), {{"normalmap", "flat.tga"}, {"specularmap", "shine.tga"}, {"shininess", "0.5"}});
     const Vector3 light{0, 0, -LightHeight}, eye{0, 0, -60}, normal{0, 0, -1};
     for (float lateral : {0.0f, 3.0f, 10.0f}) {
         Vector3 point{lateral, 0, 0};
@@ -289,23 +330,30 @@ TEST_F(LitWall, PerPixelNormalAndSpecularMapsAddTheHighlight)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(BothTechniques, PixelLitWall, PixelLighting, lightingName);
+
 // exp² fog: the share of the surface's own colour left at distance d.
 float clearness(float distance, float density)
 {
     return std::exp(-(distance * density) * (distance * density));
 }
 
+// Vertex lighting fogs by the depth along the view, per-pixel lighting by the distance
+// from the eye.
+float fogDistance(Lighting lighting, const Vector3& point, const Vector3& eye)
+{
+    return lighting == Lighting::Vertex ? point.z - eye.z : length(point - eye);
+}
+
 using FoggedGrids = LitWall;
 
-// White, self-lit grids, one near and one far, in fog of the clear colour. Vertex lighting
-// fogs by the depth along the view, per-pixel lighting by the distance from the eye.
+// White, self-lit grids, one near and one far, in fog of the clear colour.
 TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheClearColour)
 {
-    const bool pixelLighting = GetParam();
     const float density = 0.006f;
     const Colour clear{0.2f, 0.3f, 0.4f};
     const Vector3 eye{0, 0, -60}, nearCentre{-10, 0, -45}, farCentre{30, 0, 100};
-    makeWorld(pixelLighting);
+    makeWorld(GetParam());
     world->clearColour = {clear[0], clear[1], clear[2], 1};
     world->fogDensity = density;
     writeTexture("white.tga", {1, 1, 1});
@@ -315,7 +363,7 @@ TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheClearColour)
     renderFrame();
 
     for (const Vector3& centre : {nearCentre, farCentre}) {
-        float distance = pixelLighting ? length(centre - eye) : centre.z - eye.z;
+        float distance = fogDistance(GetParam(), centre, eye);
         float surface = clearness(distance, density);
         Colour expected;
         for (int c = 0; c < 3; ++c)
@@ -325,8 +373,95 @@ TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheClearColour)
     expectColour(colourAt(10, 10), clear, "background");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, FoggedGrids, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
+INSTANTIATE_TEST_SUITE_P(AllModes, FoggedGrids, AllLighting, lightingName);
+
+using AdditiveSurface = LitWall;
+
+// An additive material (the exit gate's kind) adds its texture to what lies behind it, and
+// fades to black rather than to the fog colour, since it adds light.
+TEST_P(AdditiveSurface, AddsItsTextureFadedByTheFog)
+{
+    const float density = 0.006f;
+    const Colour clear{0.1f, 0.2f, 0.4f}, glow{0.5f, 0.25f, 0.125f};
+    const Vector3 eye{0, 0, -60}, centre{15, 5, 40};
+    makeWorld(GetParam());
+    world->clearColour = {clear[0], clear[1], clear[2], 1};
+    world->fogDensity = density;
+    writeTexture("gate.tga", glow);
+    SceneWriter().write(assets / "gate.qel3d", {{10, 1, centre, {{"additive", "true"}, {"diffusemap", "gate.tga"}}}});
+    scene = instantiate("gate.qel3d");
+    renderFrame();
+
+    float surface = clearness(fogDistance(GetParam(), centre, eye), density);
+    expectColour(colourAt(centre), {clear[0] + glow[0] * surface, clear[1] + glow[1] * surface,
+                                    clear[2] + glow[2] * surface}, "on the surface");
+    expectColour(colourAt(10, 10), clear, "background");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, AdditiveSurface, AllLighting, lightingName);
+
+// One scene drawn by both per-pixel techniques: coloured lights on a bumpy, shiny wall
+// turned away from the camera, and a glowing panel before it, in fog. The one-pass
+// technique must show the picture of the per-light passes.
+class Techniques : public WorldGL, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<uint8_t> draw(Lighting lighting)
+    {
+        scene.reset();
+        makeWorld(lighting);
+        world->clearColour = {0.1f, 0.15f, 0.2f, 1};
+        world->fogDensity = 0.004f;
+        scene = instantiate("scene.qel3d");
+        renderFrame();
+        return image;
+    }
+
+    void writeScene(int lightCount)
+    {
+        writeTexture("stone.tga", {0.8f, 0.7f, 0.6f});
+        // A normal tilted towards +x and +y, in tangent space.
+        writeTexture("bumps.tga", {0.65f, 0.6f, 0.965f});
+        writeTexture("shine.tga", {0.6f, 0.6f, 0.6f});
+        writeTexture("ember.tga", {0.3f, 0.1f, 0});
+        const PropertySet wall{{"diffusemap", "stone.tga"}, {"normalmap", "bumps.tga"}, {"specularmap", "shine.tga"},
+                               {"shininess", "0.3"}, {"diffusecolor", "255 230 200"}};
+        const PropertySet panel{{"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
+        // 25 degrees about y.
+        const std::array<float, 4> turned{std::cos(0.2182f), 0, std::sin(0.2182f), 0};
+        const std::vector<SceneLight> lights{{{-15, 5, -15}, {0.6f, 0.3f, 0.2f}, 35},
+                                             {{15, -5, -15}, {0.2f, 0.5f, 0.3f}, 30},
+                                             {{0, 15, -15}, {0.3f, 0.3f, 0.6f}, 40},
+                                             {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25}};
+        SceneWriter().write(assets / "scene.qel3d",
+                            {{40, 16, {0, 0, 0}, wall, turned}, {8, 2, {-20, 10, -5}, panel}},
+                            {lights.begin(), lights.begin() + lightCount});
+    }
+
+    std::unique_ptr<SceneInstance> scene;
+};
+
+TEST_P(Techniques, DrawTheSamePicture)
+{
+    writeScene(GetParam());
+    const std::vector<uint8_t> perLight = draw(Lighting::PerLight);
+    const std::vector<uint8_t> combined = draw(Lighting::Combined);
+    int worst = 0;
+    size_t worstAt = 0, lit = 0;
+    for (size_t i = 0; i < perLight.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            int difference = std::abs(perLight[i + c] - combined[i + c]);
+            if (difference > worst) {
+                worst = difference;
+                worstAt = i / 4;
+            }
+        }
+        lit += perLight[i] > 60 ? 1 : 0;
+    }
+    EXPECT_GT(lit, static_cast<size_t>(Width * Height / 20)) << "the lights reach a good part of the picture";
+    EXPECT_LE(worst, 3) << "at pixel (" << worstAt % Width << ", " << worstAt / Width << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(LightCounts, Techniques, ::testing::Values(1, 2, 4));
 
 // A square that shines with 0.4 grey (an emissive map over a black diffuse map), 138
 // pixels across in the middle of a black screen.
@@ -334,7 +469,7 @@ class Glow : public WorldGL {
 protected:
     void drawSquare(bool glow)
     {
-        makeWorld(true, glow);
+        makeWorld(Lighting::Combined, glow);
         writeTexture("black.tga", {0, 0, 0});
         writeTexture("grey.tga", {0.4f, 0.4f, 0.4f});
         SceneWriter().write(assets / "square.qel3d",
@@ -371,7 +506,7 @@ TEST_F(Glow, OnBrightensTheSurfaceAndBleedsPastItsEdge)
 // Seven frames, each a self-lit square of its own red level, played as the player's run.
 TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)
 {
-    makeWorld(false);
+    makeWorld(Lighting::Vertex);
     FlipBook book;
     for (int frame = 0; frame < 7; ++frame) {
         std::string name = "frame" + std::to_string(frame);

@@ -241,6 +241,30 @@ TEST_F(PixelFrame, PassesDrawDepthThenEachReachingLightThenEmissiveThenFog)
                    "draw front 1"}));
 }
 
+// A device from pixel shader 3.0 on draws each lit object once, with its first eight
+// lights, its glow and its fog; the glow pass still draws emissive and fog on its own.
+TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithItsFirstEightLights)
+{
+    device.versions = {30, 30};
+    build(true, true);
+    ASSERT_TRUE(world.combinesLights());
+    for (int i = 0; i < 11; ++i)
+        light({0, 0, static_cast<float>(i) / 10}, 10 + static_cast<float>(i));
+    world.renderFrame();
+    EXPECT_EQ(passMarks(device.log),
+              (Log{"constant matProjViewMatrix", "draw front 1", "constant matViewProj", "constant fogColor",
+                   "constant emissiveMap", "draw front 1", "render target", "render target",
+                   "constant matProjViewMatrix", "draw front 1",
+                   "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
+                   "render target", "render target"}));
+    const Material& material = *world.objects[0]->material;
+    GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
+    EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 8);
+    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 17}));
+    EXPECT_EQ(device.linesStartingWith("constant lightPosition8"), Log{});
+    EXPECT_EQ(device.linesStartingWith("constant lightColor7").size(), 1u);
+}
+
 TEST_F(PixelFrame, GlowRedrawsDepthEmissiveAndFogIntoItsTarget)
 {
     build(true, true);

@@ -30,7 +30,9 @@ const std::vector<ShaderFile> shaderFiles{
       {"vs_emissive", "vs_1_1"}, {"ps_emissive", "ps_2_0"}},
      {"optTextured"}},
     {"shaders/zfill.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_1_1"}}, {"optTexture"}},
-    {"shaders/perpixel.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_2_0"}}, {"optBumpMap", "optSpecMap", "optSpecular"}},
+    {"shaders/perpixel.sh",
+     {{"vs_main", "vs_1_1"}, {"ps_main", "ps_2_0"}, {"vs_lights", "vs_3_0"}, {"ps_lights", "ps_3_0"}},
+     {"optBumpMap", "optEmissive", "optSpecMap", "optSpecular"}},
     {"shaders/fog.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_2_0"}}, {"optAdditive"}},
 };
 
