@@ -30,7 +30,8 @@ void clearLevel(Game& game, World& world)
     game.clear();
 }
 
-// The Game's result: 0 when the level was left with Escape or a quit message.
+}  // namespace
+
 int playLevel(Game& game, World& world, const LevelInfo& level)
 {
     const LevelInstance instance(level.scene->instantiate(world));
@@ -41,8 +42,6 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     clearLevel(game, world);
     return result;
 }
-
-}  // namespace
 
 std::vector<LevelInfo>& levelTable()
 {

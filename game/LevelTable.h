@@ -34,6 +34,11 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
 // The six rows of the game, "level_act1.qel3d" to "level_act6.qel3d".
 void registerLevels(World& world);
 
+// Plays one level: instanced, its entities spawned (after any already in the Game), its
+// look and reverb set, then the level loop. Both World and Game are empty afterwards.
+// The Game's result: 0 when the level was left with Escape or a quit message.
+int playLevel(Game& game, World& world, const LevelInfo& level);
+
 // Plays the table from the first level until the last is completed or a level is left
 // with Escape or a quit message; both World and Game are empty afterwards.
 void playAllLevels(Game& game, World& world);

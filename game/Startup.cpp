@@ -34,6 +34,8 @@ struct LevelTableScope {
     ~LevelTableScope() { levelTable().clear(); }
 };
 
+}  // namespace
+
 RenderDevice& loadRenderDevice()
 {
     d3d9::registerModule();
@@ -62,15 +64,19 @@ void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings
     World::setSoundSystem(&sound);
 }
 
-// The kinds that scene files may place, in this order.
-void registerEntities(Game& game)
+void setUpGame(Game& game, World& world)
 {
+    game.world = &world;
+    // The kinds that scene files may place, in this order.
     game.registerEntity("player", new Player());
     game.registerEntity("collision", new CollisionEntity());
     game.registerEntity("zombie", new Zombie());
     game.registerEntity("cannon", new Cannon());
     game.registerEntity("sound", new Sound());
+    world.camera->setPerspective(60, 1.333f, 1, 1000);
 }
+
+namespace {
 
 // The title menu and the levels in turn, a fresh menu for every showing, until Exit.
 void alternateMenuAndLevels(Game& game, World& world)
@@ -98,9 +104,7 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
         World world;
         setUpWorld(world, device, settings, sound);
         Game game;
-        game.world = &world;
-        registerEntities(game);
-        world.camera->setPerspective(60, 1.333f, 1, 1000);
+        setUpGame(game, world);
         const LevelTableScope levels;
         registerLevels(world);
         alternateMenuAndLevels(game, world);

@@ -8,7 +8,11 @@
 
 namespace QEL {
 
+class Game;
 class OptionsHardware;
+class RenderDevice;
+class SoundSystem;
+class World;
 struct GameSettings;
 
 // Shows the options dialog over the hardware's answers: true for Play, with the settings
@@ -22,5 +26,19 @@ using DataFolderEntry = std::function<void()>;
 // The process's exit code: 0 after Exit (in the options dialog or the title menu), 1 after
 // an error report.
 int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder = {});
+
+// The steps of the start-up after the options dialog, in the order the game takes them;
+// also for programs that play the levels another way (the level benchmark).
+//
+// Loads the "d3d9" render module and returns its device.
+RenderDevice& loadRenderDevice();
+// Sound at 44100 Hz on 16 channels with the chosen driver, and the cave reverb.
+void startSound(SoundSystem& sound, const GameSettings& settings);
+// The chosen resolution, full screen, 32-bit colour, depth with stencil.
+void openFullScreen(RenderDevice& device, const GameSettings& settings);
+// The World's start colours, set-up, asset folder and sound system.
+void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings, SoundSystem& sound);
+// The Game drawing into the World, the five entity kinds, and the camera's lens.
+void setUpGame(Game& game, World& world);
 
 }  // namespace QEL

@@ -1,0 +1,209 @@
+// The level benchmark: every level played by its recorded timeline through the game's own
+// start-up (settings, the "d3d9" module on OpenGL, sound, World, Game and its entity kinds,
+// the level table) and level loop, one frame drawn every k steps of 1/60 s. Prints, per
+// mode and level, the median and 99th-percentile frame time, frames a second, draws and GL
+// state calls per frame, programs linked during play and the resident memory.
+//
+// Needs a display (scripts/headless.sh starts one) and runs from the repository root:
+//   scripts/headless.sh build/bench/levels/qel_levels_bench [--mode M] [--level N] [--every K]
+// Modes: pixel (per-pixel, specular and glow at 640 x 480), vertex (640 x 480), pixel-1280
+// (per-pixel, specular and glow at 1280 x 960). Without --mode each runs in a process of
+// its own, so that the memory figures are its own.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/levels/FrameLog.h"
+#include "core/Exception.h"
+#include "game/GameSettings.h"
+#include "game/LevelTable.h"
+#include "game/Startup.h"
+#include "game_framework/Game.h"
+#include "graphics/RenderDevice.h"
+#include "graphics/World.h"
+#include "platform/os/Backend.h"
+#include "platform/os/SdlBackend.h"
+#include "render_d3d9/ModuleState.h"
+#include "sound/SoundSystem.h"
+#include "tests/game/Timeline.h"
+
+extern char** environ;
+
+namespace QEL::bench {
+namespace {
+
+struct Mode {
+    const char* name;
+    bool pixelLighting;
+    int width, height;
+};
+
+const Mode Modes[] = {{"pixel", true, 640, 480}, {"vertex", false, 640, 480}, {"pixel-1280", true, 1280, 960}};
+constexpr int LevelCount = 6;
+
+struct Options {
+    std::string mode;  // empty: every mode
+    int level = 0;     // 0: every level
+    int every = 4;     // steps of 1/60 s per drawn frame
+};
+
+// The real desktop for windows and events, with a clock that advances by k sixtieths of
+// a second at every reading and the keys that the timeline holds.
+class BenchDesktop : public os::SdlBackend {
+public:
+    explicit BenchDesktop(int stepsPerFrame) : stepsPerFrame(stepsPerFrame) {}
+
+    bool isKeyHeld(int virtualKey) override { return held.count(virtualKey) != 0; }
+    int64_t counterFrequency() override { return 60; }
+    // Read once as the level loop starts and once per frame.
+    int64_t counter() override
+    {
+        if (log) log->mark(gpu::glStatistics(*d3d9::module().d3dDevice).value_or(gpu::GLStatistics{}));
+        return ticks += stepsPerFrame;
+    }
+
+    void setKey(int virtualKey, bool down) { down ? (void)held.insert(virtualKey) : (void)held.erase(virtualKey); }
+
+    FrameLog* log = nullptr;
+
+private:
+    int stepsPerFrame;
+    int64_t ticks = 0;
+    std::set<int> held;
+};
+
+Options readOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--mode") options.mode = argv[i + 1];
+        else if (name == "--level") options.level = std::atoi(argv[i + 1]);
+        else if (name == "--every") options.every = std::atoi(argv[i + 1]);
+        else throw std::runtime_error("unknown option " + name);
+    }
+    if (argc % 2 == 0) throw std::runtime_error(std::string("option without a value: ") + argv[argc - 1]);
+    if (options.level < 0 || options.level > LevelCount) throw std::runtime_error("levels are 1 to 6");
+    // More than six steps a frame would be cut by the game's 0.1 s limit.
+    if (options.every < 1 || options.every > 6) throw std::runtime_error("--every takes 1 to 6");
+    return options;
+}
+
+const Mode& findMode(const std::string& name)
+{
+    for (const Mode& mode : Modes)
+        if (name == mode.name) return mode;
+    throw std::runtime_error("unknown mode " + name + " (pixel, vertex, pixel-1280)");
+}
+
+void printHeader()
+{
+    std::printf("%-10s %5s %6s %9s %8s %6s %7s %11s %7s %7s %4s\n", "mode", "level", "frames", "median ms",
+                "p99 ms", "fps", "draws", "GL states", "linked", "RSS MB", "gate");
+    std::fflush(stdout);
+}
+
+void printFigures(const Mode& mode, int level, const LevelFigures& f, bool reachedGate)
+{
+    std::printf("%-10s %5d %6zu %9.1f %8.1f %6.1f %7.1f %11.1f %7llu %7.0f %4s\n", mode.name, level, f.frames,
+                f.medianMilliseconds, f.p99Milliseconds, f.medianMilliseconds > 0 ? 1000 / f.medianMilliseconds : 0,
+                f.drawsPerFrame, f.stateCallsPerFrame, static_cast<unsigned long long>(f.programsLinked),
+                f.residentMegabytes, reachedGate ? "yes" : "no");
+    std::fflush(stdout);
+}
+
+// One level by its timeline; true when the ninja reached the gate within the budget.
+bool playByTimeline(int level, Game& game, World& world, BenchDesktop& desktop, FrameLog& log)
+{
+    const test::Timeline timeline = test::readTimeline(test::timelinePath(level));
+    game.add(new test::TimelineDriver(timeline, [&](int key, bool down) { desktop.setKey(key, down); }));
+    game.result = 0;  // the loop never clears it; the player sets 1 at the gate
+    desktop.log = &log;
+    const int result = playLevel(game, world, levelTable().at(static_cast<size_t>(level - 1)));
+    desktop.log = nullptr;
+    return result == 1;
+}
+
+void runMode(const Mode& mode, const Options& options)
+{
+    BenchDesktop desktop(options.every);
+    os::setBackend(&desktop);
+    GameSettings& settings = GameSettings::instance();
+    settings = GameSettings::startUpValues();
+    settings.pixelLighting = settings.specular = settings.glow = mode.pixelLighting;
+    settings.width = mode.width;
+    settings.height = mode.height;
+
+    RenderDevice& device = loadRenderDevice();
+    SoundSystem& sound = *SoundSystem::instance();
+    startSound(sound, settings);
+    openFullScreen(device, settings);
+    {
+        World world;
+        setUpWorld(world, device, settings, sound);
+        Game game;
+        setUpGame(game, world);
+        registerLevels(world);
+        for (int level = 1; level <= LevelCount; ++level) {
+            if (options.level != 0 && level != options.level) continue;
+            FrameLog log;
+            const bool reachedGate = playByTimeline(level, game, world, desktop, log);
+            printFigures(mode, level, log.figures(), reachedGate);
+        }
+        levelTable().clear();
+    }
+    device.destroy();
+    SoundSystem::shutdown();
+    os::setBackend(nullptr);
+}
+
+// Each mode in a process of its own, this program again with --mode.
+int runEveryMode(char** argv, const Options& options)
+{
+    int failures = 0;
+    for (const Mode& mode : Modes) {
+        const std::string level = std::to_string(options.level), every = std::to_string(options.every);
+        std::vector<const char*> arguments{argv[0], "--mode", mode.name, "--level", level.c_str(), "--every",
+                                           every.c_str(), "--no-header", nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(arguments.data()),
+                        environ) != 0)
+            return 1;
+        int status = 0;
+        waitpid(child, &status, 0);
+        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace QEL::bench
+
+int main(int argc, char** argv)
+{
+    using namespace QEL::bench;
+    // A child started by runEveryMode: its parent printed the header.
+    const bool header = !(argc > 1 && std::strcmp(argv[argc - 1], "--no-header") == 0);
+    if (!header) --argc;
+    try {
+        const Options options = readOptions(argc, argv);
+        if (header) printHeader();
+        if (options.mode.empty()) return runEveryMode(argv, options);
+        runMode(findMode(options.mode), options);
+        return 0;
+    } catch (const QEL::Exception& error) {
+        std::fprintf(stderr, "%s: %s: %s\n", error.module.c_str(), error.error.c_str(),
+                     error.description.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qel_levels_bench: %s\n", error.what());
+    }
+    return 1;
+}
