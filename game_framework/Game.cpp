@@ -105,7 +105,12 @@ int Game::run() {
 bool Game::pumpMessages() {
     os::Message message;
     while (os::peekMessage(message, os::PM_REMOVE)) {
-        if (message.message == os::WM_QUIT) return true;
+        if (message.message == os::WM_QUIT) {
+            // The program as a whole is asked to end (its window closed, SIGINT, SIGTERM):
+            // the loops around this one must see the request too.
+            os::postQuitMessage(static_cast<int>(message.wParam));
+            return true;
+        }
         if (message.message == os::WM_KEYDOWN && message.wParam == os::VK_ESCAPE) return true;
         os::translateMessage(message);
         os::dispatchMessage(message);

@@ -11,7 +11,7 @@ packages=(
   libgtk-3-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils openbox libx11-dev libxtst-dev
 )
 
 missing=()

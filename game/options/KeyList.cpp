@@ -1,5 +1,6 @@
 #include "game/options/KeyList.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace QEL {
@@ -48,6 +49,23 @@ int keyCodeOfItem(int item)
         return namedKeys[named].code;
     }
     return spaceCode;
+}
+
+int keyItemOfCode(int code)
+{
+    for (int item = 0; item < static_cast<int>(keyListItems().size()); ++item) {
+        if (keyCodeOfItem(item) == code) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+int keyItemNamed(const std::string& name)
+{
+    const std::vector<std::string>& items = keyListItems();
+    const auto found = std::find(items.begin(), items.end(), name);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
 } // namespace QEL

@@ -13,6 +13,12 @@ const std::vector<std::string>& keyListItems();
 // list give the space bar's 32.
 int keyCodeOfItem(int item);
 
+// The list item of a virtual-key code, or -1 when the list offers no such key.
+int keyItemOfCode(int code);
+
+// The list item with this text, or -1.
+int keyItemNamed(const std::string& name);
+
 constexpr int keyItemA = 0;
 constexpr int keyItemUp = 26;
 constexpr int keyItemDown = 27;

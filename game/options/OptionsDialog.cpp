@@ -4,6 +4,8 @@
 #include "game/options/ResolutionList.h"
 #include "platform/ui/OptionsControls.h"
 
+#include <algorithm>
+
 namespace QEL {
 
 namespace {
@@ -29,7 +31,8 @@ constexpr KeyBinding keyBindings[] = {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware) : dialog(dialog), hardware(hardware)
+OptionsDialog::OptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, const GameSettings* remembered)
+    : dialog(dialog), hardware(hardware), remembered(remembered)
 {
 }
 
@@ -43,11 +46,15 @@ void OptionsDialog::fill()
 
 void OptionsDialog::fillLighting()
 {
-    dialog.setChecked(SpecularCheck, true);
-    dialog.setChecked(GlowCheck, true);
+    // Effects stored with vertex lighting are off whatever their boxes showed; their
+    // boxes then keep the first-run check marks.
+    const bool rememberedEffects = remembered && remembered->pixelLighting;
+    dialog.setChecked(SpecularCheck, rememberedEffects ? remembered->specular : true);
+    dialog.setChecked(GlowCheck, rememberedEffects ? remembered->glow : true);
     const bool pixelShaders = hardware.shaderVersions().pixel >= minimumPixelShaderVersion;
-    dialog.setChecked(pixelShaders ? PixelLightingRadio : VertexLightingRadio, true);
-    enableEffects(pixelShaders);
+    const bool pixelLighting = pixelShaders && (!remembered || remembered->pixelLighting);
+    dialog.setChecked(pixelLighting ? PixelLightingRadio : VertexLightingRadio, true);
+    enableEffects(pixelLighting);
     if (!pixelShaders) {
         dialog.setEnabled(PixelLightingRadio, false);
     }
@@ -57,7 +64,8 @@ void OptionsDialog::fillKeys()
 {
     for (const KeyBinding& binding : keyBindings) {
         dialog.setItems(binding.list, keyListItems());
-        dialog.select(binding.list, binding.preselectedItem);
+        const int rememberedItem = remembered ? keyItemOfCode(remembered->*binding.key) : -1;
+        dialog.select(binding.list, rememberedItem >= 0 ? rememberedItem : binding.preselectedItem);
     }
 }
 
@@ -69,7 +77,11 @@ void OptionsDialog::fillResolutions()
         texts.push_back(displayModeText(mode));
     }
     dialog.setItems(ResolutionList, texts);
-    dialog.select(ResolutionList, preselectedMode(modes));
+    const auto rememberedMode = std::find_if(modes.begin(), modes.end(), [this](const auto& mode) {
+        return remembered && mode.width == remembered->width && mode.height == remembered->height;
+    });
+    dialog.select(ResolutionList, rememberedMode != modes.end() ? static_cast<int>(rememberedMode - modes.begin())
+                                                                 : preselectedMode(modes));
 }
 
 void OptionsDialog::fillSound()
@@ -80,6 +92,13 @@ void OptionsDialog::fillSound()
         // Nothing to switch on: sound will run on the default driver without hardware.
         dialog.setChecked(HardwareSoundCheck, false);
         dialog.setEnabled(HardwareSoundCheck, false);
+        return;
+    }
+    const auto rememberedDriver =
+        remembered ? std::find(drivers.begin(), drivers.end(), remembered->soundDriver) : drivers.end();
+    if (rememberedDriver != drivers.end()) {
+        dialog.select(SoundDriverList, static_cast<int>(rememberedDriver - drivers.begin()));
+        dialog.setChecked(HardwareSoundCheck, remembered->hardwareSound);
         return;
     }
     dialog.select(SoundDriverList, 0);
@@ -119,9 +138,10 @@ void OptionsDialog::read(GameSettings& settings) const
     }
 }
 
-bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameSettings& settings)
+bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameSettings& settings,
+                      const GameSettings* remembered)
 {
-    OptionsDialog options(dialog, hardware);
+    OptionsDialog options(dialog, hardware, remembered);
     options.fill();
     if (!dialog.run([&options](int control) { options.onCommand(control); })) {
         return false;

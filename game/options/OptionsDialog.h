@@ -11,7 +11,9 @@ namespace QEL {
 
 class OptionsDialog {
 public:
-    OptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware);
+    // `remembered`: the choices of an earlier Play, preselected wherever the hardware still
+    // offers them; null for the first-run choices.
+    OptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, const GameSettings* remembered = nullptr);
 
     void fill();
     void onCommand(int control);
@@ -27,13 +29,16 @@ private:
 
     ui::Dialog& dialog;
     const OptionsHardware& hardware;
+    const GameSettings* remembered;
 };
 
 // Shows the dialog until the player leaves it. True for "Play", with settings updated;
 // false for "Exit" or the close box, with settings unchanged.
-bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameSettings& settings);
+bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameSettings& settings,
+                      const GameSettings* remembered = nullptr);
 
-// The same in the GTK options window.
+// The same in the GTK options window, starting from the choices saved in the options file
+// (OptionsFile.h) and saving the new ones on "Play".
 bool runOptionsDialog(const OptionsHardware& hardware, GameSettings& settings);
 
 } // namespace QEL

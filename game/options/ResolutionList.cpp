@@ -4,29 +4,30 @@ namespace QEL {
 
 namespace {
 
-struct AspectSuffix {
+struct AspectName {
     float ratio; // width / height as a float quotient, compared exactly
-    const char* suffix;
+    const char* name;
 };
 
-constexpr AspectSuffix aspectSuffixes[] = {
-    {1.3333334f, ",     4:3)"},
-    {1.6666666f, ",     5:3)"},
-    {1.7777778f, ",     16:9)"},
-    {1.6f, ",     16:10)"},
+constexpr AspectName aspectNames[] = {
+    {1.3333334f, "4:3"},
+    {1.6666666f, "5:3"},
+    {1.7777778f, "16:9"},
+    {1.6f, "16:10"},
 };
 
 constexpr int preferredMaximumHeight = 480;
 
-const char* aspectSuffix(const OptionsHardware::DisplayMode& mode)
+// Empty when the ratio has no common name.
+std::string aspectName(const OptionsHardware::DisplayMode& mode)
 {
     const float ratio = static_cast<float>(mode.width) / static_cast<float>(mode.height);
-    for (const AspectSuffix& aspect : aspectSuffixes) {
+    for (const AspectName& aspect : aspectNames) {
         if (ratio == aspect.ratio) {
-            return aspect.suffix;
+            return aspect.name;
         }
     }
-    return ")";
+    return "";
 }
 
 long long area(const OptionsHardware::DisplayMode& mode)
@@ -38,8 +39,14 @@ long long area(const OptionsHardware::DisplayMode& mode)
 
 std::string displayModeText(const OptionsHardware::DisplayMode& mode)
 {
-    return std::to_string(mode.width) + " x " + std::to_string(mode.height) + "   (" +
-           std::to_string(mode.refreshRate) + " Hz" + aspectSuffix(mode);
+    // A display that does not know its refresh rate reports 0, which is no rate to show.
+    std::string details = mode.refreshRate > 0 ? std::to_string(mode.refreshRate) + " Hz" : "";
+    const std::string aspect = aspectName(mode);
+    if (!aspect.empty()) {
+        details += details.empty() ? aspect : ",     " + aspect;
+    }
+    const std::string size = std::to_string(mode.width) + " x " + std::to_string(mode.height);
+    return details.empty() ? size : size + "   (" + details + ")";
 }
 
 int preselectedMode(const std::vector<OptionsHardware::DisplayMode>& modes)

@@ -10,7 +10,8 @@
 namespace QEL {
 
 // For example "1280 x 720   (60 Hz,     16:9)"; a mode without a known aspect ratio
-// ends right after "Hz)".
+// ends right after "Hz)", one without a refresh rate (0) leaves the rate out:
+// "640 x 480   (4:3)".
 std::string displayModeText(const OptionsHardware::DisplayMode& mode);
 
 // The last mode at most 480 pixels high; failing that the smallest mode; -1 for no modes.

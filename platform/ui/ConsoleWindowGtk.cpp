@@ -1,6 +1,7 @@
 #include "platform/ui/ConsoleWindowGtk.h"
 
 #include "platform/ui/GtkSession.h"
+#include "platform/ui/QuitSignals.h"
 
 #include <gtk/gtk.h>
 
@@ -24,6 +25,29 @@ void installConsoleStyle()
     (void)installed;
 }
 
+// GTK shows UTF-8 only and refuses a whole text over one stray byte. Reports carry
+// names from files, which may be in Latin-1: a byte that starts no valid character is
+// read as the Latin-1 character of that value (NUL as U+FFFD).
+std::string displayableText(const std::string& bytes)
+{
+    std::string text;
+    const char* next = bytes.data();
+    const char* const end = next + bytes.size();
+    while (next < end) {
+        const gchar* validEnd = nullptr;
+        g_utf8_validate(next, end - next, &validEnd);
+        text.append(next, validEnd);
+        if (validEnd == end) {
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(*validEnd);
+        gchar character[6];
+        text.append(character, g_unichar_to_utf8(byte == 0 ? 0xFFFD : byte, character));
+        next = validEnd + 1;
+    }
+    return text;
+}
+
 } // namespace
 
 struct ConsoleWindowGtk::Widgets {
@@ -34,6 +58,7 @@ struct ConsoleWindowGtk::Widgets {
 
     void build();
     void destroy();
+    void stopWaiting();
 };
 
 void ConsoleWindowGtk::Widgets::build()
@@ -61,13 +86,8 @@ void ConsoleWindowGtk::Widgets::build()
     gtk_widget_set_name(okButton, "qel-console-ok");
     gtk_widget_set_size_request(okButton, Console::buttonWidth, Console::buttonHeight);
     gtk_widget_set_halign(okButton, GTK_ALIGN_CENTER);
-    g_signal_connect(okButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
-                         GMainLoop* loop = static_cast<Widgets*>(self)->loop;
-                         if (loop) {
-                             g_main_loop_quit(loop);
-                         }
-                     }),
-                     this);
+    g_signal_connect(okButton, "clicked",
+                     G_CALLBACK(+[](GtkButton*, gpointer self) { static_cast<Widgets*>(self)->stopWaiting(); }), this);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(column), scroller, TRUE, TRUE, 0);
@@ -78,8 +98,15 @@ void ConsoleWindowGtk::Widgets::build()
 void ConsoleWindowGtk::Widgets::destroy()
 {
     if (window) {
-        gtk_widget_destroy(window);
+        closeWindowNow(window);
         window = textView = okButton = nullptr;
+    }
+}
+
+void ConsoleWindowGtk::Widgets::stopWaiting()
+{
+    if (loop) {
+        g_main_loop_quit(loop);
     }
 }
 
@@ -106,7 +133,8 @@ void ConsoleWindowGtk::setText(const std::string& text)
         return;
     }
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widgets->textView));
-    gtk_text_buffer_set_text(buffer, text.c_str(), static_cast<gint>(text.size()));
+    const std::string shown = displayableText(text);
+    gtk_text_buffer_set_text(buffer, shown.c_str(), static_cast<gint>(shown.size()));
     // The newest report is the one the reader is waiting for.
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
@@ -121,6 +149,8 @@ void ConsoleWindowGtk::runUntilClosed()
     }
     gtk_widget_grab_focus(widgets->okButton);
     widgets->loop = g_main_loop_new(nullptr, FALSE);
+    // Being asked to quit ends the wait as "Ok" does.
+    const QuitSignals quitSignals([this] { widgets->stopWaiting(); });
     g_main_loop_run(widgets->loop);
     g_main_loop_unref(widgets->loop);
     widgets->loop = nullptr;

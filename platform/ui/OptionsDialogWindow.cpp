@@ -4,6 +4,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GtkSession.h"
 #include "platform/ui/OptionsControls.h"
+#include "platform/ui/QuitSignals.h"
 #include "platform/ui/SoundPicture.h"
 
 #include <gtk/gtk.h>
@@ -89,7 +90,7 @@ struct OptionsDialogWindow::Window {
     bool played = false;
 
     Window();
-    ~Window() { gtk_widget_destroy(window); }
+    ~Window() { closeWindowNow(window); }
 
     GtkWidget* control(int id) const { return controls.at(id); }
     GtkWidget* createControl(const DialogControl& row);
@@ -293,9 +294,12 @@ bool OptionsDialogWindow::run(const CommandHandler& onCommand)
     window->onCommand = onCommand;
     window->played = false;
     window->failure = nullptr;
+    // Return presses "Play", the default button, as long as nothing else was chosen.
+    gtk_widget_grab_focus(window->control(PlayButton));
     gtk_widget_show_all(window->window);
     gtk_window_present(GTK_WINDOW(window->window));
     window->loop = g_main_loop_new(nullptr, FALSE);
+    const QuitSignals quitSignals([this] { window->finish(false); });
     g_main_loop_run(window->loop);
     g_main_loop_unref(window->loop);
     window->loop = nullptr;

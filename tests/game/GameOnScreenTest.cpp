@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "game/GameSettings.h"
 #include "game/Startup.h"
@@ -81,6 +84,10 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
     // level and leave it with Escape; then Exit from the menu shown again.
     WatchedDesktop desktop({{1.5, os::VK_DOWN}, {2.5, os::VK_UP}, {3.0, os::VK_RETURN}, {7.0, os::VK_ESCAPE},
                             {9.5, os::VK_DOWN}, {10.0, os::VK_RETURN}});
+    // The dialog's choices are kept in an empty config folder of the test's own.
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("qel-on-screen-config-" + std::to_string(::getpid()));
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     os::setBackend(&desktop);
     test::GtkScript dialog;
     dialog.then([] { gtk_button_clicked(GTK_BUTTON(test::findNamed(test::findToplevel("Options"), "control-1"))); });
@@ -89,6 +96,7 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
         return runOptionsDialog(hardware, settings);
     });
     os::setBackend(nullptr);
+    std::filesystem::remove_all(config);
 
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(desktop.pictures.size(), 6u);

@@ -32,6 +32,8 @@ protected:
     ProbeEntity* probe = nullptr;
 };
 
+// A quit message is for the whole program: it is queued again behind the rest, for the
+// loops around the level's.
 TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued) {
     const os::Message enders[] = {{nullptr, os::WM_KEYDOWN, os::VK_ESCAPE, 1}, {nullptr, os::WM_QUIT, 0, 0}};
     for (const os::Message& ender : enders) {
@@ -52,6 +54,10 @@ TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued) {
         ASSERT_TRUE(os::peekMessage(left, os::PM_REMOVE));
         EXPECT_EQ(left.message, os::WM_KEYDOWN);
         EXPECT_EQ(left.wParam, os::WPARAM('Q'));
+        if (ender.message == os::WM_QUIT) {
+            ASSERT_TRUE(os::peekMessage(left, os::PM_REMOVE));
+            EXPECT_EQ(left.message, os::WM_QUIT);
+        }
         EXPECT_FALSE(os::peekMessage(left, os::PM_REMOVE));
     }
 }

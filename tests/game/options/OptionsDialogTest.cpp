@@ -205,3 +205,85 @@ TEST_F(OptionsDialogTest, PlayKeepsWhatTheDialogDoesNotShow)
 
 } // namespace
 } // namespace QEL
+
+namespace QEL {
+namespace {
+
+using namespace ui;
+using test::FakeDialog;
+using test::FakeHardware;
+
+GameSettings rememberedChoices()
+{
+    GameSettings remembered = GameSettings::startUpValues();
+    remembered.width = 1280;
+    remembered.height = 720;
+    remembered.pixelLighting = true;
+    remembered.specular = false;
+    remembered.glow = true;
+    remembered.jumpKey = 32;
+    remembered.leftKey = 81;
+    remembered.soundDriver = "Quiet";
+    remembered.hardwareSound = true;
+    return remembered;
+}
+
+TEST(RememberedOptions, ArePreselectedWhereStillOffered)
+{
+    FakeHardware hardware;
+    FakeDialog dialog;
+    const GameSettings remembered = rememberedChoices();
+    OptionsDialog(dialog, hardware, &remembered).fill();
+    EXPECT_EQ(dialog.selectedText(ResolutionList), "1280 x 720   (60 Hz,     16:9)");
+    EXPECT_TRUE(dialog.isChecked(PixelLightingRadio));
+    EXPECT_FALSE(dialog.isChecked(SpecularCheck));
+    EXPECT_TRUE(dialog.isChecked(GlowCheck));
+    EXPECT_EQ(dialog.selectedText(JumpKeyList), "Space");
+    EXPECT_EQ(dialog.selectedText(LeftKeyList), "Q");
+    EXPECT_EQ(dialog.selectedText(RightKeyList), "Right");
+    EXPECT_EQ(dialog.selectedText(SoundDriverList), "Quiet");
+    EXPECT_TRUE(dialog.isChecked(HardwareSoundCheck)) << "the remembered box, not the driver's support";
+
+    // Play without a change stores the same choices again.
+    GameSettings settings = GameSettings::startUpValues();
+    dialog.player = [](FakeDialog&) { return true; };
+    ASSERT_TRUE(runOptionsDialog(dialog, hardware, settings, &remembered));
+    EXPECT_EQ(settings, remembered);
+}
+
+TEST(RememberedOptions, VertexLightingKeepsTheEffectsBoxesAsOnTheFirstRun)
+{
+    FakeHardware hardware;
+    FakeDialog dialog;
+    GameSettings remembered = rememberedChoices();
+    remembered.pixelLighting = remembered.specular = remembered.glow = false;
+    OptionsDialog(dialog, hardware, &remembered).fill();
+    EXPECT_TRUE(dialog.isChecked(VertexLightingRadio));
+    EXPECT_FALSE(dialog.isChecked(PixelLightingRadio));
+    EXPECT_TRUE(dialog.isChecked(SpecularCheck));
+    EXPECT_TRUE(dialog.isChecked(GlowCheck));
+    EXPECT_FALSE(dialog.isEnabled(SpecularCheck));
+    EXPECT_TRUE(dialog.isEnabled(PixelLightingRadio));
+}
+
+TEST(RememberedOptions, WhatIsNoLongerOfferedFallsBackToTheFirstRunChoice)
+{
+    FakeHardware hardware;
+    hardware.versions = {11, 14};       // no pixel shaders any more
+    hardware.modes = {{640, 480, 60}, {800, 600, 60}};
+    hardware.drivers = {"Loud", "Other"}; // "Quiet" is gone
+    FakeDialog dialog;
+    GameSettings remembered = rememberedChoices();
+    remembered.hardwareSound = false;
+    remembered.upKey = 999;              // no such key in the list
+    OptionsDialog(dialog, hardware, &remembered).fill();
+    EXPECT_EQ(dialog.selectedText(ResolutionList), "640 x 480   (60 Hz,     4:3)");
+    EXPECT_TRUE(dialog.isChecked(VertexLightingRadio));
+    EXPECT_FALSE(dialog.isEnabled(PixelLightingRadio));
+    EXPECT_EQ(dialog.selectedText(UpKeyList), "Up");
+    EXPECT_EQ(dialog.selectedText(SoundDriverList), "Loud");
+    EXPECT_TRUE(dialog.isChecked(HardwareSoundCheck)) << "the first driver's own support";
+}
+
+} // namespace
+} // namespace QEL

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
 namespace QEL {
 namespace {
 
 using namespace ui;
 using test::GtkScript;
+namespace fs = std::filesystem;
 
 GtkWidget* control(int id)
 {
@@ -45,8 +51,21 @@ bool active(int id)
     return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(control(id)));
 }
 
+// The dialog keeps its choices in the user's config folder: each test gets an empty one.
 class OptionsWindowTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        fs::remove_all(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(config);
+    }
+
+    const fs::path config = fs::temp_directory_path() / ("qel-window-config-" + std::to_string(::getpid()));
     test::FakeHardware hardware;
     GameSettings settings = GameSettings::startUpValues();
 };
@@ -112,6 +131,34 @@ TEST_F(OptionsWindowTest, CloseBoxLeavesTheSettingsAsTheyWere)
     script.start();
     EXPECT_FALSE(runOptionsDialog(hardware, settings));
     EXPECT_EQ(settings, before);
+}
+
+TEST_F(OptionsWindowTest, PlayRemembersTheChoicesForTheNextRun)
+{
+    hardware.modes = {{640, 480, 60}, {800, 600, 60}, {1280, 720, 60}};
+
+    GtkScript first;
+    first.then([] {
+        choose(ResolutionList, 2);
+        choose(JumpKeyList, 30);
+        choose(SoundDriverList, 1);
+        click(PlayButton);
+    });
+    first.start();
+    ASSERT_TRUE(runOptionsDialog(hardware, settings));
+    EXPECT_TRUE(fs::is_regular_file(config / "qelgame" / "options.ini"));
+
+    GameSettings next = GameSettings::startUpValues();
+    GtkScript second;
+    second.then([] {
+        EXPECT_EQ(chosenText(ResolutionList), "1280 x 720   (60 Hz,     16:9)");
+        EXPECT_EQ(chosenText(JumpKeyList), "Space");
+        EXPECT_EQ(chosenText(SoundDriverList), "Quiet");
+        click(PlayButton);
+    });
+    second.start();
+    ASSERT_TRUE(runOptionsDialog(hardware, next));
+    EXPECT_EQ(next, settings);
 }
 
 } // namespace

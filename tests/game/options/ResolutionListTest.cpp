@@ -7,7 +7,7 @@ namespace {
 
 using Mode = OptionsHardware::DisplayMode;
 
-TEST(ResolutionList, WritesSizeRefreshRateAndKnownAspectRatios)
+TEST(ResolutionList, WritesSizeKnownRefreshRateAndKnownAspectRatios)
 {
     const struct {
         Mode mode;
@@ -19,6 +19,10 @@ TEST(ResolutionList, WritesSizeRefreshRateAndKnownAspectRatios)
         {{1280, 800, 60}, "1280 x 800   (60 Hz,     16:10)"},
         {{1280, 1024, 60}, "1280 x 1024   (60 Hz)"},
         {{1366, 768, 59}, "1366 x 768   (59 Hz)"}, // close to 16:9, but not exactly
+        // Displays that report no refresh rate (0) list no rate.
+        {{640, 480, 0}, "640 x 480   (4:3)"},
+        {{1280, 720, 0}, "1280 x 720   (16:9)"},
+        {{1280, 1024, 0}, "1280 x 1024"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(displayModeText(c.mode), c.text);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 
 namespace QEL {
@@ -70,6 +71,29 @@ TEST_F(ConsoleWindowTest, ShowsReportsOneAfterAnotherAndWaitsForOk)
     });
     secondWait.start();
     second.display();
+}
+
+TEST_F(ConsoleWindowTest, ShowsBytesThatAreNotUtf8AsLatin1)
+{
+    Console console;
+    console.show();
+    console.print(std::string("entity 'Gr\xFCn' in caf\xC3\xA9 ends in \xC3 and \0.", 39));
+    test::settle();
+    GtkWidget* window = consoleWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownText(window), std::string(Console::banner) +
+                                     " - entity 'Gr\u00FCn' in caf\u00E9 ends in \u00C3 and \uFFFD.\r\n");
+    console.hide();
+}
+
+TEST_F(ConsoleWindowTest, QuitSignalEndsTheWaitLikeOk)
+{
+    const Exception report("QELGame (Game)", "Entity not found", "a report");
+    GtkScript wait;
+    wait.then([] { std::raise(SIGTERM); });
+    wait.start();
+    report.display(); // a signal that is not caught here ends the test program
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
 }
 
 TEST_F(ConsoleWindowTest, LaysOutTextAboveACentredOkButtonAndOpensSideBySide)

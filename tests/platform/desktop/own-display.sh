@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a command on an X display of its own (Xvfb, 1280 × 960), bare or, with
+# --window-manager, managed by openbox, as players' desktops are. Tests that judge
+# windows by the X server's view need a display no other test changes meanwhile.
+set -euo pipefail
+window_manager=false
+if [ "${1:-}" = "--window-manager" ]; then
+  window_manager=true
+  shift
+fi
+export LIBGL_ALWAYS_SOFTWARE=1
+display_number=120
+while [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; do
+  display_number=$((display_number + 1))
+done
+Xvfb ":${display_number}" -screen 0 1280x960x24 -nolisten tcp >/dev/null 2>&1 &
+pids=($!)
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+export DISPLAY=":${display_number}"
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if $window_manager; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  # openbox announces itself on the root window once it manages the screen.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
+"$@"
