@@ -1,10 +1,11 @@
 #include "tests/platform/desktop/XServerView.h"
 
+// Before Xlib, whose macros (None, Bool, ...) clash with its names.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 

@@ -1,6 +1,9 @@
 // The options dialog on a display of its own, bare or with a window manager, judged by
 // the X server: it is off the screen once it is done with, and the keyboard and the
 // quit signals act on it as players expect.
+// Before Xlib, whose macros (None, Bool, ...) clash with its names.
+#include <gtest/gtest.h>
+
 #include "platform/ui/OptionsDialogWindow.h"
 
 #include "platform/ui/OptionsControls.h"
@@ -9,7 +12,6 @@
 
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
-#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -85,7 +87,7 @@ TEST(OptionsDialogOnDesktop, IsOffTheScreenOnceDestroyed)
     EXPECT_FALSE(screen.viewableWindowTitled("Options"));
 }
 
-TEST(OptionsDialogOnDesktop, ReturnPlaysAndEscapeExits)
+TEST(OptionsDialogOnDesktop, OpensWithTheFocusOnPlaySoReturnPlaysAndEscapeExits)
 {
     test::XServerView screen;
     const struct {
@@ -95,7 +97,14 @@ TEST(OptionsDialogOnDesktop, ReturnPlaysAndEscapeExits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         OptionsDialogWindow dialog;
-        EXPECT_EQ(runAndAct(dialog, [&] { screen.typeKey(c.key); }), c.played);
+        EXPECT_EQ(runAndAct(dialog,
+                            [&] {
+                                // Whatever control would take Return first, the dialog gives it to "Play".
+                                GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(optionsWindow()));
+                                EXPECT_STREQ(focus ? gtk_widget_get_name(focus) : "", "control-1");
+                                screen.typeKey(c.key);
+                            }),
+                  c.played);
     }
 }
 
