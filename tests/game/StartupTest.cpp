@@ -157,8 +157,10 @@ public:
         if (shown.levels.size() > levelsAnswered) {
             ++levelsAnswered;
             if (escapeIn.count(shown.levels.back())) desktop.queueKeyDown(os::VK_ESCAPE);
+            if (quitIn.count(shown.levels.back())) desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
         }
         if (now > Deadline) desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
+        lastFrameSeconds = now;
     }
 
     // The clear colours and fog densities the device was given while a level was playing.
@@ -227,7 +229,9 @@ public:
     std::vector<Answer> menuAnswers;
     int menusAnswered = 0;
     std::set<int> escapeIn;
+    std::set<int> quitIn;  // levels in which the program is asked to quit
     size_t levelsAnswered = 0;
+    double lastFrameSeconds = 0;
     std::map<int, std::set<uint32_t>> clearColours;
     std::map<int, std::set<float>> fogDensities;
 };
@@ -258,6 +262,19 @@ TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {
     EXPECT_THAT(soundCalls("init("), ElementsAre("init(44100, 16, 0x0)"));
     // Cave at start-up, the menu's auditorium, the first level's cave, and so on.
     EXPECT_THAT(reverbEnvironments(), ElementsAre(8u, 6u, 8u, 6u, 8u, 6u));
+    EXPECT_TRUE(desktop.cursorVisible());
+    EXPECT_EQ(newConsoleText(), "");
+}
+
+// Closing the window, Ctrl+C or a log-out during a level: the menu that follows fades out
+// at once instead of waiting for a choice.
+TEST_F(StartupTest, AQuitMessageInALevelEndsTheGame) {
+    menuAnswers = {Answer::Play};
+    quitIn = {1};
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_THAT(whatWasShown().levels, ElementsAre(1));
+    EXPECT_LT(lastFrameSeconds, 60) << "the menu waited for a choice";
     EXPECT_TRUE(desktop.cursorVisible());
     EXPECT_EQ(newConsoleText(), "");
 }
