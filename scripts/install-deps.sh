@@ -10,8 +10,10 @@ packages=(
   libopenal-dev libsndfile1-dev
   libgtk-3-dev
   libfreetype-dev fonts-dejavu-core
+  libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox libx11-dev libxtst-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

@@ -81,6 +81,8 @@ ModelRecipe::ModelRecipe(const std::vector<RecipeLine>& recipe)
             addPart(line);
         } else if (key == "pose") {
             addPose(line);
+        } else if (key == "icon") {
+            setIcon(line);
         } else {
             line.fail("unknown model line '" + key + "'");
         }
@@ -118,6 +120,20 @@ void ModelRecipe::addPose(const RecipeLine& line)
         pose.angles[key] = parseTriple(line, key);
     }
     if (!poses_.emplace(line.word(1), pose).second) line.fail("pose '" + line.word(1) + "' is defined twice");
+}
+
+void ModelRecipe::setIcon(const RecipeLine& line)
+{
+    line.allowOnly({"pose", "turn", "tilt", "backdrop"});
+    iconPose_ = line.text("pose");
+    iconView_ = {line.number("turn"), line.number("tilt"), line.colour("backdrop")};
+}
+
+Image ModelRecipe::icon(int size) const
+{
+    if (iconPose_.empty()) throw ContentError("the model has no icon line");
+    const SceneData pose = buildPose(iconPose_);
+    return iconPicture(pose.meshes.front().parts.front(), atlasMap("diffuse"), iconView_, size);
 }
 
 SceneData ModelRecipe::buildPose(const std::string& name) const

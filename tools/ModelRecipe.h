@@ -17,7 +17,10 @@
 //        [rotate=x,y,z] swatch=<name>        (taper scales the top face's width and depth;
 //                                             rotate is a fixed rest rotation)
 //   pose <name> [lift=dy] [<part>=rx,ry,rz ...]
+//   icon pose=<name> turn=<degrees> tilt=<degrees> backdrop=#colour
+//                                            (the desktop's picture of the game, see IconPicture.h)
 
+#include "tools/IconPicture.h"
 #include "tools/Image.h"
 #include "tools/Recipe.h"
 #include "tools/SceneData.h"
@@ -37,6 +40,8 @@ public:
     SceneData buildPose(const std::string& name) const;
     // "diffuse", "normal", "specular" or "emissive" map of the atlas.
     Image atlasMap(const std::string& map) const;
+    // The picture the recipe's icon line describes, `size` pixels square.
+    Image icon(int size) const;
 
 private:
     struct Swatch {
@@ -61,9 +66,12 @@ private:
     Properties materialProperties_;
     std::vector<Part> parts_; // parents before children
     std::map<std::string, Pose> poses_;
+    std::string iconPose_;
+    IconView iconView_;
 
     void addPart(const RecipeLine& line);
     void addPose(const RecipeLine& line);
+    void setIcon(const RecipeLine& line);
 };
 
 } // namespace QEL::tools

@@ -3,6 +3,8 @@
 #include "tools/ByteWriter.h"
 #include "tools/ContentError.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <map>
 
@@ -118,6 +120,24 @@ void writeTexture(const Image& image, const std::string& path)
     }
     else
         throw ContentError("no texture format for the file name " + path);
+}
+
+void writePng(const Image& image, const std::string& path)
+{
+    std::vector<uint8_t> rgba;
+    rgba.reserve(size_t(image.width()) * size_t(image.height()) * 4);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const Colour& c = image.at(x, y);
+            rgba.insert(rgba.end(), {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+        }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width());
+    png.height = png_uint_32(image.height());
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr))
+        throw ContentError("cannot write " + path + ": " + png.message);
 }
 
 } // namespace QEL::tools

@@ -24,6 +24,9 @@ std::vector<uint8_t> encodeTextTexture(const Image& image);
 // engine's textures require.
 void writeTexture(const Image& image, const std::string& path);
 
+// 8-bit RGBA PNG of any size, for pictures that leave the engine: the desktop's icons.
+void writePng(const Image& image, const std::string& path);
+
 bool isPowerOfTwo(int value);
 
 } // namespace QEL::tools

@@ -119,6 +119,39 @@ TEST(ModelRecipe, PositiveXAngleSwingsAHangingPartForwardsTowardsMinusZ)
     EXPECT_THROW(model.buildPose("missing"), ContentError);
 }
 
+// A white box twice as high as wide, seen from in front: scaled to 80 % of the picture's
+// height it spans x 19.2..44.8 and y 6.4..57.6 of 64 pixels, over an orange disc of radius
+// 0.48 that darkens towards its rim.
+TEST(ModelIcon, DrawsTheLitModelOverItsDiscWithTransparentCorners)
+{
+    auto icon = [&](int turn) {
+        ModelRecipe model(recipe("swatch s #ffffff\nmaterial m diffusemap=m.tga\n"
+                                 "part body parent=root joint=0,0,0 box=1,2,0.25 swatch=s\npose stay\n"
+                                 "icon pose=stay turn=" + std::to_string(turn) + " tilt=0 backdrop=#ff8000\n"));
+        return model.icon(64);
+    };
+    const Image front = icon(0);
+    ASSERT_EQ(front.width(), 64);
+    ASSERT_EQ(front.height(), 64);
+    // The front face (normal -z) under the light from (-0.5, 0.7, -0.6): 0.35 + 0.65 * 0.6 / 1.0488.
+    EXPECT_NEAR(front.at(32, 32).r, 0.7218f, 0.01f);
+    EXPECT_NEAR(front.at(32, 32).b, 0.7218f, 0.01f);
+    EXPECT_NEAR(front.at(22, 32).g, 0.7218f, 0.01f);
+    // The disc at 0.765 of its radius: 1 - 0.45 * 0.765².
+    EXPECT_NEAR(front.at(8, 32).r, 0.7366f, 0.01f);
+    EXPECT_NEAR(front.at(8, 32).g, 0.5f * 0.7366f, 0.01f);
+    EXPECT_EQ(front.at(8, 32).a, 1.0f);
+    EXPECT_EQ(front.at(0, 0).a, 0.0f) << "the corners stay transparent";
+    EXPECT_GT(front.at(32, 1).a, 0.0f) << "the rim is smoothed";
+    EXPECT_LT(front.at(32, 1).a, 1.0f) << "the rim is smoothed";
+    // Turned edge-on, the box is a quarter as wide: the disc shows where its face was.
+    EXPECT_NEAR(icon(90).at(22, 32).b, 0.0f, 0.01f);
+    EXPECT_THROW(ModelRecipe(recipe("swatch s #ffffff\nmaterial m diffusemap=m.tga\n"
+                                    "part body parent=root joint=0,0,0 box=1,1,1 swatch=s\npose stay\n"))
+                     .icon(64),
+                 ContentError);
+}
+
 float largestStep(const std::vector<float>& s)
 {
     float step = 0.0f;

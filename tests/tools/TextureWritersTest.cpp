@@ -2,6 +2,10 @@
 #include "tools/TextureWriters.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace QEL::tools {
 namespace {
@@ -95,6 +99,26 @@ TEST(Tga, HeaderAndPixelsInFileOrder)
             EXPECT_EQ(b[18 + 7 * 4 + 3], 128) << "last pixel keeps its alpha";
         }
     }
+}
+
+TEST(Png, KeepsColoursAlphaAndRowOrderAtAnySize)
+{
+    Image image(3, 2);
+    image.at(0, 0) = {30 / 255.0f, 20 / 255.0f, 10 / 255.0f, 1};
+    image.at(2, 1) = {1, 1, 1, 0.5f};
+    const std::string path = (std::filesystem::temp_directory_path() / ("qel-png-" + std::to_string(getpid()) + ".png")).string();
+    writePng(image, path);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << png.message;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) << png.message;
+    std::filesystem::remove(path);
+    EXPECT_EQ(png.width, 3u);
+    EXPECT_EQ(png.height, 2u);
+    EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{30, 20, 10, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(rgba.end() - 4, rgba.end()), (std::vector<uint8_t>{255, 255, 255, 128}));
 }
 
 } // namespace

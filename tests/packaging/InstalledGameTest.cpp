@@ -1,0 +1,107 @@
+// The game as a player installs it: `cmake --install` into a prefix of its own, the
+// installed files checked with the desktop's validators, and the installed qelgame started
+// from an unrelated folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/packaging/ChildProcess.h"
+
+namespace QEL::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string AppId = QEL_APP_ID;
+
+class InstalledGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("qel-installed-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "elsewhere");
+        installed = runShell("'" CMAKE_COMMAND "' --install '" BUILD_FOLDER "' --prefix '" + (root / "prefix").string() +
+                             "' > '" + (root / "install.log").string() + "'") == 0;
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    void SetUp() override { ASSERT_TRUE(installed) << "cmake --install failed, see " << root / "install.log"; }
+
+    static fs::path prefix() { return root / "prefix"; }
+
+    // Everything but the game's own folders: the player's choices stay out of the run.
+    static std::map<std::string, std::string> environment(const std::string& display) {
+        return {{"DISPLAY", display},
+                {"WAYLAND_DISPLAY", ""},
+                {"HOME", (root / "home").string()},
+                {"XDG_CONFIG_HOME", (root / "config").string()}};
+    }
+
+    static std::string text(const fs::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    static inline fs::path root;
+    static inline bool installed = false;
+};
+
+TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesIntoThePrefixAndNothingElse) {
+    const char* expected[] = {
+        "bin/qelgame",
+        "share/qelgame/assets/level_act6.qel3d",
+        "share/qelgame/assets/menu_tittle.tga",
+        "share/qelgame/shaders/perpixel.sh",
+        "share/man/man6/qelgame.6.gz",
+    };
+    for (const char* file : expected) EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(prefix() / "share/applications" / (AppId + ".desktop")));
+    EXPECT_TRUE(fs::is_regular_file(prefix() / "share/metainfo" / (AppId + ".metainfo.xml")));
+    for (const int size : {48, 128, 256}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path icon = prefix() / "share/icons/hicolor" / folder / "apps" / (AppId + ".png");
+        ASSERT_TRUE(fs::is_regular_file(icon)) << icon;
+        // The PNG header's width and height, big-endian words at bytes 16 and 20.
+        const std::string bytes = text(icon);
+        ASSERT_GT(bytes.size(), 24u);
+        const auto word = [&](size_t at) {
+            return (uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) | (uint8_t(bytes[at + 2]) << 8) |
+                   uint8_t(bytes[at + 3]);
+        };
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        EXPECT_EQ(word(16), size);
+        EXPECT_EQ(word(20), size);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(prefix() / "bin"), fs::directory_iterator()), 1)
+        << "only the game is installed, no tools, tests or benchmarks";
+}
+
+TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators) {
+    const fs::path desktop = prefix() / "share/applications" / (AppId + ".desktop");
+    const fs::path metainfo = prefix() / "share/metainfo" / (AppId + ".metainfo.xml");
+    EXPECT_EQ(runShell("desktop-file-validate '" + desktop.string() + "'"), 0);
+    EXPECT_EQ(runShell("appstreamcli validate --no-net '" + metainfo.string() + "'"), 0);
+    const std::string entry = text(desktop);
+    for (const char* line : {"Exec=qelgame\n", "Categories=Game;ActionGame;\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    EXPECT_NE(entry.find("Icon=" + AppId + "\n"), std::string::npos);
+}
+
+TEST_F(InstalledGame, WithoutItsDataFolderReportsTheFoldersItTried) {
+    const fs::path lonely = root / "lonely/bin";
+    fs::create_directories(lonely);
+    fs::copy_file(prefix() / "bin/qelgame", lonely / "qelgame");
+    ChildProcess game({(lonely / "qelgame").string()}, root / "elsewhere", environment(""), root / "lonely.log");
+    EXPECT_EQ(game.waitForExit(30), 1);
+    const std::string report = text(root / "lonely.log");
+    EXPECT_NE(report.find("Data folder not found"), std::string::npos) << report;
+    EXPECT_NE(report.find(lonely.string()), std::string::npos) << report;
+    EXPECT_NE(report.find((root / "lonely/share/qelgame").string()), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace QEL::test
