@@ -1,6 +1,8 @@
 // The game as a player installs it: `cmake --install` into a prefix of its own, the
 // installed files checked with the desktop's validators, and the installed qelgame started
-// from an unrelated folder.
+// from an unrelated folder on a screen of its own, where keys pressed through the X server
+// answer its dialog and title menu and the screen is read back.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "tests/packaging/ChildProcess.h"
+#include "tests/packaging/VirtualScreen.h"
 
 namespace QEL::test {
 namespace {
@@ -89,6 +92,49 @@ TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators) {
     for (const char* line : {"Exec=qelgame\n", "Categories=Game;ActionGame;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     EXPECT_NE(entry.find("Icon=" + AppId + "\n"), std::string::npos);
+}
+
+// A prefix moved after installing, started from an empty folder elsewhere: Play in the
+// dialog, the title menu on the screen, then Exit from it.
+TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
+    const fs::path moved = root / "moved";
+    fs::copy(prefix(), moved, fs::copy_options::recursive);
+    // On a 640 × 480 screen the dialog preselects that size, so the picture fills the screen.
+    VirtualScreen screen(640, 480);
+    ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(screen.name()),
+                      root / "game.log");
+
+    ASSERT_TRUE(screen.focusWindow("Options", 60)) << text(root / "game.log");
+    screen.pressKey(XK_Return);
+
+    // The title menu: the amber title above a dark gap, the chosen entry on its bright bar.
+    const auto titleShown = [&](const std::vector<uint8_t>& rgb) {
+        return screen.warmth(rgb, 0.13875f, 0.0633333f, 0.84875f, 0.2433333f) > 15 &&
+               screen.brightness(rgb, 0.2f, 0.28f, 0.8f, 0.36f) < 60;
+    };
+    const auto playRow = [&](const std::vector<uint8_t>& rgb) {
+        return screen.brightness(rgb, 0.32f, 0.4333333f, 0.63875f, 0.555f);
+    };
+    const auto exitRow = [&](const std::vector<uint8_t>& rgb) {
+        return screen.brightness(rgb, 0.32f, 0.6333333f, 0.63875f, 0.755f);
+    };
+    std::vector<uint8_t> menu;
+    for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
+        menu = screen.readScreen();
+        if (titleShown(menu) && playRow(menu) > exitRow(menu) + 30) break;
+        usleep(250000);
+    }
+    ASSERT_TRUE(game.running()) << text(root / "game.log");
+    ASSERT_TRUE(titleShown(menu)) << text(root / "game.log");
+    ASSERT_GT(playRow(menu), exitRow(menu) + 30) << "Play is the chosen entry";
+
+    screen.focusLargestWindow();
+    screen.pressKey(XK_Down);
+    usleep(500000);
+    const std::vector<uint8_t> onExit = screen.readScreen();
+    EXPECT_GT(exitRow(onExit), playRow(onExit) + 30) << "Down chose Exit";
+    screen.pressKey(XK_Return);
+    EXPECT_EQ(game.waitForExit(30), 0) << text(root / "game.log");
 }
 
 TEST_F(InstalledGame, WithoutItsDataFolderReportsTheFoldersItTried) {
