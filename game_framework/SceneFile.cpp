@@ -1,6 +1,5 @@
 #include "game_framework/SceneFile.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "core/Exception.h"
@@ -13,6 +12,7 @@ namespace QEL {
 
 namespace {
 
+const char* const Module = "QELGame (SceneFile)";
 constexpr char Magic[4] = {'F', '3', 'D', 'F'};
 
 constexpr int32_t VertexBytes = 48;
@@ -109,7 +109,12 @@ public:
 
     [[noreturn]] void fail(const std::string& detail) const
     {
-        throw Exception("QELGame (SceneFile)", "Corrupt scene file", path + ": " + detail);
+        throw Exception(Module, "Corrupt scene file", path + ": " + detail);
+    }
+
+    [[noreturn]] void failWithoutDevice() const
+    {
+        throw Exception(Module, "No render device", path + ": the scene's meshes need a render device");
     }
 
 private:
@@ -142,24 +147,26 @@ void growBounds(MeshPart& part, const Vector3& p, bool first)
     growAxis(p.z, part.boundsMin.z, part.boundsMax.z);
 }
 
+// The streams come from the current render device; without one there are none.
 template <typename T>
-T* streamData(Renderable& geometry, const VertexElement& element)
+T* streamData(const SceneReader& reader, Renderable& geometry, const VertexElement& element)
 {
     VertexBuffer* buffer = geometry.vertices.find(element);
-    assert(buffer && "scene geometry needs a current render device");
+    if (buffer == nullptr)
+        reader.failWithoutDevice();
     return reinterpret_cast<T*>(buffer->bytes());
 }
 
 // Writes the vertices into the part's five streams: texture v is flipped, and every
 // vertex gets the fixed scene colour.
-void storeVertices(MeshPart& part, const std::vector<FileVertex>& vertices)
+void storeVertices(const SceneReader& reader, MeshPart& part, const std::vector<FileVertex>& vertices)
 {
     Renderable& geometry = *part.geometry;
-    auto* positions = streamData<float>(geometry, PositionElement);
-    auto* normals = streamData<float>(geometry, NormalElement);
-    auto* uvs = streamData<float>(geometry, TexCoordElement);
-    auto* tangents = streamData<float>(geometry, TangentElement);
-    auto* colours = streamData<uint32_t>(geometry, ColourElement);
+    auto* positions = streamData<float>(reader, geometry, PositionElement);
+    auto* normals = streamData<float>(reader, geometry, NormalElement);
+    auto* uvs = streamData<float>(reader, geometry, TexCoordElement);
+    auto* tangents = streamData<float>(reader, geometry, TangentElement);
+    auto* colours = streamData<uint32_t>(reader, geometry, ColourElement);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const FileVertex& vertex = vertices[i];
         std::memcpy(positions + 3 * i, vertex.position, sizeof vertex.position);
@@ -172,7 +179,7 @@ void storeVertices(MeshPart& part, const std::vector<FileVertex>& vertices)
     }
 }
 
-MeshPart readPart(SceneReader& reader, RenderDevice& device, size_t meshIndex, int32_t partIndex)
+MeshPart readPart(SceneReader& reader, RenderDevice* device, size_t meshIndex, int32_t partIndex)
 {
     MeshPart part;
     part.materialId = reader.readInt();
@@ -183,7 +190,9 @@ MeshPart readPart(SceneReader& reader, RenderDevice& device, size_t meshIndex, i
     reader.readBytes(vertices.data(), vertexCount * VertexBytes);
     reader.requireFits("index count", indexCount, IndexBytes);
 
-    part.geometry.reset(device.createRenderable(0));
+    part.geometry.reset(device != nullptr ? device->createRenderable(0) : nullptr);
+    if (!part.geometry)
+        reader.failWithoutDevice();
     Renderable& geometry = *part.geometry;
     geometry.primitiveType = TriangleList;
     geometry.setIndexCount(indexCount);
@@ -191,7 +200,7 @@ MeshPart readPart(SceneReader& reader, RenderDevice& device, size_t meshIndex, i
     for (const VertexElement& element :
          {PositionElement, NormalElement, TexCoordElement, TangentElement, ColourElement})
         geometry.vertices.addStream(element);
-    storeVertices(part, vertices);
+    storeVertices(reader, part, vertices);
 
     reader.readBytes(geometry.indices.data(), indexCount * IndexBytes);
     for (uint32_t index : geometry.indices)
@@ -263,7 +272,7 @@ void SceneFile::load(RenderDevice* renderDevice, const std::string& path)
     for (size_t m = 0; m < meshes.size(); ++m) {
         int32_t partCount = reader.readCount("part", PartHeaderBytes);
         for (int32_t p = 0; p < partCount; ++p)
-            meshes[m].push_back(readPart(reader, *device, m, p));
+            meshes[m].push_back(readPart(reader, device, m, p));
     }
 
     int32_t materialCount = reader.readCount("material", 4);

@@ -8,8 +8,8 @@ uint8_t* Surface::setup(PixelFormat format, int width, int height)
     width_ = width;
     height_ = height;
     bytesPerPixel_ = QEL::bytesPerPixel(format);
-    pitch_ = width * bytesPerPixel_;
-    pixels_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
+    pitch_ = int64_t{width} * bytesPerPixel_;
+    pixels_.assign(static_cast<size_t>(pitch_ * height), 0);
     return pixels();
 }
 
@@ -29,6 +29,8 @@ void Surface::downsampleTo(Surface& destination) const
     int halfHeight = height_ == 1 ? 1 : height_ / 2;
     if (destination.width_ != halfWidth || destination.height_ != halfHeight || destination.format_ != format_)
         destination.setup(format_, halfWidth, halfHeight);
+    if (halfWidth == 0 || halfHeight == 0)
+        return;
 
     for (int y = 0; y < halfHeight; ++y) {
         int y0 = 2 * y, y1 = height_ == 1 ? 0 : 2 * y + 1;

@@ -27,9 +27,9 @@ public:
     PixelFormat format() const { return format_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    int pitch() const { return pitch_; }
+    int64_t pitch() const { return pitch_; }
     int bytesPerPixel() const { return bytesPerPixel_; }
-    int size() const { return static_cast<int>(pixels_.size()); }
+    int64_t size() const { return static_cast<int64_t>(pixels_.size()); }
     uint8_t* pixels() { return pixels_.empty() ? nullptr : pixels_.data(); }
     const uint8_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
@@ -37,7 +37,7 @@ private:
     PixelFormat format_ = PixelFormat::X8R8G8B8;
     int width_ = 0;
     int height_ = 0;
-    int pitch_ = 0;
+    int64_t pitch_ = 0;
     int bytesPerPixel_ = 4;
     std::vector<uint8_t> pixels_;
 };

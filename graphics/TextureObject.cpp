@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Exception.h"
@@ -48,12 +49,17 @@ uint64_t readPaddedLong(std::span<const uint8_t> bytes, size_t offset)
     return value;
 }
 
+// The largest side any of our devices takes; a larger image could never be drawn.
+constexpr int64_t MaxImageSide = 16384;
+
 // Both formats give a signed size; anything that cannot be an image is refused before
 // any pixel memory is allocated.
 void checkImageSize(int64_t width, int64_t height)
 {
-    if (width < 0 || height < 0)
-        throwCorrupt("The image has a negative width or height.");
+    if (width <= 0 || height <= 0)
+        throwCorrupt("The image has no pixels.");
+    if (width > MaxImageSide || height > MaxImageSide)
+        throwCorrupt("The image is larger than " + std::to_string(MaxImageSide) + " pixels on a side.");
 }
 
 }  // namespace

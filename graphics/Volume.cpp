@@ -19,9 +19,9 @@ uint8_t* Volume::setup(PixelFormat format, int width, int height, int depth)
     height_ = height;
     depth_ = depth;
     bytesPerPixel_ = QEL::bytesPerPixel(format);
-    rowPitch_ = width * bytesPerPixel_;
+    rowPitch_ = int64_t{width} * bytesPerPixel_;
     slicePitch_ = rowPitch_ * height;
-    pixels_.assign(static_cast<size_t>(slicePitch_) * static_cast<size_t>(depth), 0);
+    pixels_.assign(static_cast<size_t>(slicePitch_ * depth), 0);
     return pixels();
 }
 
@@ -51,6 +51,8 @@ void Volume::downsampleTo(Volume& destination) const
     if (destination.width_ != w || destination.height_ != h || destination.depth_ != d ||
         destination.format_ != format_)
         destination.setup(format_, w, h, d);
+    if (w == 0 || h == 0 || d == 0)
+        return;
 
     for (int z = 0; z < d; ++z) {
         int zs[2] = {2 * z, depth_ == 1 ? 0 : 2 * z + 1};

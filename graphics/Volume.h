@@ -34,22 +34,22 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int depth() const { return depth_; }
-    int rowPitch() const { return rowPitch_; }
-    int slicePitch() const { return slicePitch_; }
+    int64_t rowPitch() const { return rowPitch_; }
+    int64_t slicePitch() const { return slicePitch_; }
     int bytesPerPixel() const { return bytesPerPixel_; }
-    int size() const { return static_cast<int>(pixels_.size()); }
+    int64_t size() const { return static_cast<int64_t>(pixels_.size()); }
     uint8_t* pixels() { return pixels_.empty() ? nullptr : pixels_.data(); }
     const uint8_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
 private:
-    int offsetOf(int x, int y, int z) const { return x * bytesPerPixel_ + y * rowPitch_ + z * slicePitch_; }
+    int64_t offsetOf(int x, int y, int z) const { return x * bytesPerPixel_ + y * rowPitch_ + z * slicePitch_; }
 
     PixelFormat format_ = PixelFormat::A8R8G8B8;
     int width_ = 0;
     int height_ = 0;
     int depth_ = 0;
-    int rowPitch_ = 0;
-    int slicePitch_ = 0;
+    int64_t rowPitch_ = 0;
+    int64_t slicePitch_ = 0;
     int bytesPerPixel_ = 4;
     std::vector<uint8_t> pixels_;
 };

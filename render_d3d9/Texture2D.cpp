@@ -33,14 +33,15 @@ void Texture2D::upload()
         d3dDevice->createTexture(static_cast<uint32_t>(width()), static_cast<uint32_t>(height()),
                                  static_cast<uint32_t>(levelCount()), placement.usage, deviceFormat(format()),
                                  placement.pool, deviceTexture_);
-    if (!deviceTexture_ || !placement.copiesLevels)
+    requireDeviceTexture(deviceTexture_ != nullptr, "QEL Renderer D3D9 (Texture2D)");
+    if (!placement.copiesLevels)
         return;
     for (int i = 0; i < levelCount(); ++i) {
         const Surface& source = level(i);
         gpu::LockedRect locked;
         if (gpu::failed(deviceTexture_->lockRect(static_cast<uint32_t>(i), locked, nullptr, 0)))
             continue;
-        copyRows(source.pixels(), source.pitch(), locked.bits, locked.pitch, source.height());
+        copyRows(format(), source.pixels(), source.pitch(), locked.bits, locked.pitch, source.height());
         deviceTexture_->unlockRect(static_cast<uint32_t>(i));
     }
 }

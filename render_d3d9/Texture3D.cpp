@@ -15,7 +15,8 @@ void Texture3D::upload()
         d3dDevice->createVolumeTexture(static_cast<uint32_t>(width()), static_cast<uint32_t>(height()),
                                        static_cast<uint32_t>(depth()), static_cast<uint32_t>(levelCount()),
                                        placement.usage, deviceFormat(format()), placement.pool, deviceTexture_);
-    if (!deviceTexture_ || !placement.copiesLevels)
+    requireDeviceTexture(deviceTexture_ != nullptr, "QEL Renderer D3D9 (Texture3D)");
+    if (!placement.copiesLevels)
         return;
     for (int i = 0; i < levelCount(); ++i) {
         const Volume& source = level(i);
@@ -24,7 +25,7 @@ void Texture3D::upload()
             continue;
         for (int z = 0; z < source.depth(); ++z)
             if (source.pixels() != nullptr)
-                copyRows(source.pixels() + static_cast<ptrdiff_t>(z) * source.slicePitch(), source.rowPitch(),
+                copyRows(format(), source.pixels() + static_cast<ptrdiff_t>(z) * source.slicePitch(), source.rowPitch(),
                          static_cast<uint8_t*>(locked.bits) + static_cast<ptrdiff_t>(z) * locked.slicePitch,
                          locked.rowPitch, source.height());
         deviceTexture_->unlockBox(static_cast<uint32_t>(i));

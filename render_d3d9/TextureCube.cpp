@@ -15,7 +15,8 @@ void TextureCube::upload()
     if (!deviceTexture_)
         d3dDevice->createCubeTexture(static_cast<uint32_t>(edgeLength()), static_cast<uint32_t>(levelCount()),
                                      placement.usage, deviceFormat(format()), placement.pool, deviceTexture_);
-    if (!deviceTexture_ || !placement.copiesLevels)
+    requireDeviceTexture(deviceTexture_ != nullptr, "QEL Renderer D3D9 (TextureCube)");
+    if (!placement.copiesLevels)
         return;
     for (int f = 0; f < FaceCount; ++f)
         for (int j = 0; j < levelCount(); ++j)
@@ -29,7 +30,7 @@ void TextureCube::copyFace(int face, int level)
     gpu::LockedRect locked;
     if (gpu::failed(deviceTexture_->lockRect(deviceFace, static_cast<uint32_t>(level), locked, nullptr, 0)))
         return;
-    copyRows(source.pixels(), source.pitch(), locked.bits, locked.pitch, source.height());
+    copyRows(format(), source.pixels(), source.pitch(), locked.bits, locked.pitch, source.height());
     deviceTexture_->unlockRect(deviceFace, static_cast<uint32_t>(level));
 }
 

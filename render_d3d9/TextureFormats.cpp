@@ -1,6 +1,9 @@
 #include "render_d3d9/TextureFormats.h"
 
+#include "core/Exception.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -33,6 +36,17 @@ bool inTable(const Table& table, int index)
     return index >= 0 && index < static_cast<int>(std::size(table));
 }
 
+// The engine keeps a pixel's four halves as alpha, red, green, blue; the device format
+// holds red, green, blue, alpha.
+void copyHalfFloatRow(const uint8_t* from, uint8_t* to, size_t bytes)
+{
+    constexpr size_t PixelBytes = 8, HalfBytes = 2;
+    for (size_t at = 0; at + PixelBytes <= bytes; at += PixelBytes) {
+        std::memcpy(to + at, from + at + HalfBytes, PixelBytes - HalfBytes);
+        std::memcpy(to + at + PixelBytes - HalfBytes, from + at, HalfBytes);
+    }
+}
+
 }  // namespace
 
 gpu::Format deviceFormat(PixelFormat format)
@@ -52,15 +66,28 @@ gpu::CubeFace deviceCubeFace(int face)
     return DeviceFaces[face];
 }
 
-void copyRows(const uint8_t* source, int sourcePitch, void* locked, int lockedPitch, int rows)
+void copyRows(PixelFormat format, const uint8_t* source, int64_t sourcePitch, void* locked, int64_t lockedPitch,
+              int rows)
 {
     if (source == nullptr || locked == nullptr)
         return;
-    const auto rowBytes = static_cast<size_t>(std::clamp(std::min(sourcePitch, lockedPitch), 0, sourcePitch));
+    const auto rowBytes = static_cast<size_t>(std::clamp(std::min(sourcePitch, lockedPitch), int64_t{0}, sourcePitch));
     auto* destination = static_cast<uint8_t*>(locked);
-    for (int r = 0; r < rows; ++r)
-        std::memcpy(destination + static_cast<ptrdiff_t>(r) * lockedPitch,
-                    source + static_cast<ptrdiff_t>(r) * sourcePitch, rowBytes);
+    for (int r = 0; r < rows; ++r) {
+        uint8_t* to = destination + r * lockedPitch;
+        const uint8_t* from = source + r * sourcePitch;
+        if (format == PixelFormat::A16B16G16R16F)
+            copyHalfFloatRow(from, to, rowBytes);
+        else
+            std::memcpy(to, from, rowBytes);
+    }
+}
+
+void requireDeviceTexture(bool created, const char* module)
+{
+    if (!created)
+        throw Exception(module, "Texture not created",
+                        "The device could not create the texture (size, format or memory).");
 }
 
 }  // namespace QEL::d3d9

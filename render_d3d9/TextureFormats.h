@@ -22,7 +22,12 @@ DeviceUsage deviceUsage(TextureUsage usage);
 gpu::CubeFace deviceCubeFace(int face);
 
 // Copies `rows` rows of `sourcePitch` bytes each from system memory into locked memory,
-// clipped to the locked pitch so a narrower device level is never overrun.
-void copyRows(const uint8_t* source, int sourcePitch, void* locked, int lockedPitch, int rows);
+// clipped to the locked pitch so a narrower device level is never overrun, in the device
+// format's memory order.
+void copyRows(PixelFormat format, const uint8_t* source, int64_t sourcePitch, void* locked, int64_t lockedPitch,
+              int rows);
+
+// Throws "Texture not created" unless the device made the texture that upload asked for.
+void requireDeviceTexture(bool created, const char* module);
 
 }  // namespace QEL::d3d9

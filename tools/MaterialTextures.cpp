@@ -5,10 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace QEL::tools {
 
 namespace {
+
+// Cell counts and noise periods: at least one, and small enough that doubling a noise
+// period for every octave stays within an int.
+constexpr int MaxCells = 4096;
+constexpr int MaxOctaves = 16;
+constexpr int MaxSize = 4096;
+
+int cells(const RecipeLine& line, const std::string& key, int fallback)
+{
+    return line.integer(key, fallback, 1, MaxCells);
+}
 
 float fraction(float x)
 {
@@ -32,7 +44,7 @@ using Layer = std::function<float(float u, float v)>;
 // mortar; each brick sits a little higher or lower than its neighbours.
 Layer bricks(const RecipeLine& line, uint32_t seed)
 {
-    int columns = line.integer("columns", 4), rows = line.integer("rows", 8);
+    int columns = cells(line, "columns", 4), rows = cells(line, "rows", 8);
     float mortar = line.number("mortar", 0.05f), bevel = line.number("bevel", 0.03f);
     float jitter = line.number("jitter", 0.15f);
     return [=](float u, float v) {
@@ -50,7 +62,7 @@ Layer bricks(const RecipeLine& line, uint32_t seed)
 // panel corner that stands above the panel face.
 Layer plates(const RecipeLine& line)
 {
-    int columns = line.integer("columns", 2), rows = line.integer("rows", 2);
+    int columns = cells(line, "columns", 2), rows = cells(line, "rows", 2);
     float groove = line.number("groove", 0.015f), rivet = line.number("rivet", 0.025f);
     float inset = line.number("inset", 0.06f);
     return [=](float u, float v) {
@@ -67,7 +79,7 @@ Layer plates(const RecipeLine& line)
 // A square grid of bars with holes between them.
 Layer grate(const RecipeLine& line)
 {
-    int columns = line.integer("columns", 8), rows = line.integer("rows", 8);
+    int columns = cells(line, "columns", 8), rows = cells(line, "rows", 8);
     float bar = line.number("bar", 0.25f), bevel = line.number("bevel", 0.06f);
     return [=](float u, float v) {
         float distance = std::min(edgeDistance(fraction(u * float(columns))), edgeDistance(fraction(v * float(rows))));
@@ -78,7 +90,7 @@ Layer grate(const RecipeLine& line)
 Layer noise(const RecipeLine& line, uint32_t seed)
 {
     TileNoise noise(seed);
-    int scale = line.integer("scale", 4), octaves = line.integer("octaves", 5);
+    int scale = cells(line, "scale", 4), octaves = line.integer("octaves", 5, 1, MaxOctaves);
     float gain = line.number("gain", 0.5f);
     return [=](float u, float v) { return 0.5f + 0.5f * noise.fractal(u, v, scale, octaves, gain); };
 }
@@ -87,7 +99,7 @@ Layer noise(const RecipeLine& line, uint32_t seed)
 Layer cracks(const RecipeLine& line, uint32_t seed)
 {
     TileNoise noise(seed);
-    int scale = line.integer("scale", 6);
+    int scale = cells(line, "scale", 6);
     float width = line.number("width", 0.08f);
     return [=](float u, float v) { return smoothstep(0.0f, width, noise.cellBorder(u, v, scale)) - 1.0f; };
 }
@@ -106,16 +118,16 @@ MaterialTextures::MaterialTextures(const std::vector<RecipeLine>& recipe)
         const std::string& key = line.keyword();
         if (key == "kind") continue;
         if (key == "size") {
-            width_ = int(line.wordNumber(1));
-            height_ = line.words.size() > 2 ? int(line.wordNumber(2)) : width_;
+            width_ = line.wordInteger(1, 1, MaxSize);
+            height_ = line.words.size() > 2 ? line.wordInteger(2, 1, MaxSize) : width_;
         } else if (key == "seed") {
-            seed_ = uint32_t(line.wordNumber(1));
+            seed_ = uint32_t(line.wordInteger(1, 0, std::numeric_limits<int>::max()));
         } else if (key == "layer") {
             layers.push_back(&line);
         } else if (key == "colour" || key == "specular" || key == "emissive") {
             (key == "colour" ? colour_ : key == "specular" ? specular_ : emissive_).add(line);
         } else if (key == "tint") {
-            tintScale_ = line.number("scale", tintScale_);
+            tintScale_ = cells(line, "scale", tintScale_);
             tintAmount_ = line.number("amount");
         } else if (key == "alpha") {
             alphaBelow_ = line.number("below");
@@ -177,7 +189,7 @@ Image MaterialTextures::diffuse() const
             float h = heightAt(x, y);
             Colour c = colour_.at(h);
             float shade = 1.0f + tintAmount_ * tint.fractal(float(x) / float(width_), float(y) / float(height_),
-                                                            int(tintScale_), 4, 0.5f);
+                                                            tintScale_, 4, 0.5f);
             c = {c.r * shade, c.g * shade, c.b * shade, h < alphaBelow_ ? 0.0f : 1.0f};
             image.at(x, y) = c;
         }

@@ -31,7 +31,8 @@ private:
     uint32_t seed_ = 1;
     std::vector<float> heights_;
     ColourRamp colour_, specular_, emissive_;
-    float tintScale_ = 8.0f, tintAmount_ = 0.0f;
+    int tintScale_ = 8;
+    float tintAmount_ = 0.0f;
     float alphaBelow_ = -1.0f;
     float bump_ = 2.0f;
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace QEL::tools {
@@ -130,9 +132,24 @@ float RecipeLine::number(const std::string& key, float fallback) const
 
 int RecipeLine::integer(const std::string& key, int fallback) const
 {
-    if (!has(key)) return fallback;
-    float value = number(key);
-    if (value != float(int(value))) fail(key + " must be a whole number");
+    return integer(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int RecipeLine::integer(const std::string& key, int fallback, int lowest, int highest) const
+{
+    return has(key) ? wholeNumber(number(key), key, lowest, highest) : fallback;
+}
+
+int RecipeLine::wordInteger(size_t index, int lowest, int highest) const
+{
+    return wholeNumber(wordNumber(index), "argument " + std::to_string(index), lowest, highest);
+}
+
+int RecipeLine::wholeNumber(double value, const std::string& what, int lowest, int highest) const
+{
+    if (!(value >= lowest && value <= highest))
+        fail(what + " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest));
+    if (value != std::floor(value)) fail(what + " must be a whole number");
     return int(value);
 }
 

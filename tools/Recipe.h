@@ -28,6 +28,8 @@ public:
     const std::string& keyword() const { return words.front(); }
     const std::string& word(size_t index) const;
     float wordNumber(size_t index) const;
+    // Fails unless the word is a whole number within [lowest, highest].
+    int wordInteger(size_t index, int lowest, int highest) const;
     Colour wordColour(size_t index) const;
 
     bool has(const std::string& key) const { return options.count(key) != 0; }
@@ -36,6 +38,8 @@ public:
     float number(const std::string& key) const;
     float number(const std::string& key, float fallback) const;
     int integer(const std::string& key, int fallback) const;
+    // Fails unless the value is a whole number within [lowest, highest].
+    int integer(const std::string& key, int fallback, int lowest, int highest) const;
     Colour colour(const std::string& key) const;
     Colour colour(const std::string& key, Colour fallback) const;
 
@@ -43,6 +47,9 @@ public:
     void allowOnly(const std::vector<std::string>& keys) const;
 
     [[noreturn]] void fail(const std::string& message) const;
+
+private:
+    int wholeNumber(double value, const std::string& what, int lowest, int highest) const;
 };
 
 // Splits one line into words and options. Quoted texts ("...") may hold blanks and the

@@ -2,7 +2,9 @@
 
 #include "core/Exception.h"
 #include "game_framework/SceneFile.h"
+#include "graphics/RenderSystem.h"
 #include "tests/game_framework/SceneBytes.h"
+#include "tests/graphics/ExpectException.h"
 #include "tests/graphics/RecordingDevice.h"
 
 namespace QEL::test {
@@ -253,6 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// Geometry needs both the device given to load and a current device for its streams; a
+// scene without meshes needs neither.
+TEST_F(SceneFileLoad, MeshesNeedADeviceAndAnEmptySceneDoesNot)
+{
+    const std::string path = fullScene().write("devices.qel3d");
+    auto expectNoDevice = [&](RenderDevice* given) {
+        SceneFile scene;
+        expectException([&] { scene.load(given, path); }, "QELGame (SceneFile)", "No render device",
+                        path + ": the scene's meshes need a render device");
+    };
+    expectNoDevice(nullptr);
+    RenderSystem::instance().reset();
+    expectNoDevice(&device);
+    expectNoDevice(nullptr);
+
+    SceneFile empty;
+    empty.load(nullptr, SceneBytes().header().append(emptySections()).write("empty.qel3d"));
+    EXPECT_TRUE(empty.meshes.empty());
+}
 
 TEST(SceneFileMissing, FirstReadThrowsFileNotOpened)
 {

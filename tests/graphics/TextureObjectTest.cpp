@@ -200,6 +200,26 @@ TEST_F(TextureObjectTest, TgaDataThatDoesNotFitIsRejected)
         expectRejected(tgaFile(1, 1, depth, Bytes(8, 0)), "Unsupported pixel depth");
 }
 
+// An image without pixels, or wider or taller than any device takes, is refused before any
+// pixel memory or device texture is made for it.
+TEST_F(TextureObjectTest, EmptyAndOversizedImagesAreRejected)
+{
+    const Bytes cases[] = {
+        textFile(0, 4, 8, {0}, {}),
+        textFile(4, 0, 8, {0}, {}),
+        tgaFile(16384, 0, 32, {}),
+        tgaFile(0, 2, 24, {}),
+        textFile(32768, 1, 1, {0}, Bytes(4096, 0)),
+        textFile(1, 32768, 1, {0}, Bytes(4096, 0)),
+    };
+    for (const Bytes& bytes : cases)
+        expectRejected(bytes, "Corrupt image file");
+    EXPECT_TRUE(device.created.empty());
+
+    decode(textFile(16384, 1, 1, {0xFF102030}, Bytes(2048, 0)));
+    EXPECT_EQ(image.texture->width(), 16384);
+}
+
 TEST_F(TextureObjectTest, NonPowerOfTwoImageLeavesNoTexture)
 {
     expectException([&] { image.decodeImage(tgaFile(3, 1, 24, Bytes(9, 0))); }, "QEL Graphics (Texture2D)",

@@ -179,6 +179,35 @@ TEST_F(TextureTest, VolumeUploadsEverySliceOfEveryLevel)
     EXPECT_EQ(*recorder->contents(id, 3), bytesOf(volume->level(3).pixels(), 4));
 }
 
+// A texture the device cannot make is a failure to report, not a texture that silently
+// draws as nothing.
+TEST_F(TextureTest, ADeviceTextureThatCannotBeMadeIsReported)
+{
+    auto tooLarge = texture(PixelFormat::A8R8G8B8, TextureUsage::Static, 8192, false);
+    expectException([&] { tooLarge->finish(); }, TargetModule, "Texture not created");
+    EXPECT_EQ(tooLarge->deviceTexture(), nullptr);
+
+    recorder->failCall("createCubeTexture", 1);
+    auto faces = cube(TextureUsage::Static);
+    expectException([&] { faces->finish(); }, "QEL Renderer D3D9 (TextureCube)", "Texture not created");
+
+    recorder->failCall("createVolumeTexture", 1);
+    auto volume = std::unique_ptr<d3d9::Texture3D>(static_cast<d3d9::Texture3D*>(device->createTexture3D()));
+    volume->create(PixelFormat::X8R8G8B8, TextureUsage::Static, 2, 2, 2, false);
+    expectException([&] { volume->finish(); }, "QEL Renderer D3D9 (Texture3D)", "Texture not created");
+}
+
+// The engine keeps a half-float pixel as alpha, red, green, blue; the device format holds
+// red, green, blue, alpha.
+TEST_F(TextureTest, HalfFloatPixelsReachTheDeviceAsRedGreenBlueAlpha)
+{
+    auto image = texture(PixelFormat::A16B16G16R16F, TextureUsage::Static, 1, false);
+    image->level(0).writePixel({1.0f, 0.5f, 0.25f, 0.75f}, 0, 0);
+    image->finish();
+    const std::vector<uint8_t> expected = {0x00, 0x3C, 0x00, 0x38, 0x00, 0x34, 0x00, 0x3A};
+    EXPECT_EQ(*recorder->contents(idOf(image->deviceTexture())), expected);
+}
+
 TEST_F(TextureTest, BindPutsTheDeviceTextureOnTheStage)
 {
     auto image = texture(PixelFormat::X8R8G8B8, TextureUsage::Static, 4, false);

@@ -53,6 +53,40 @@ TEST(MaterialTextures, NormalMapTiltsAwayFromRisingHeightWithGreenTowardsTheImag
     EXPECT_THROW(maps.make("emissive"), ContentError) << "no emissive ramp in this recipe";
 }
 
+// Counts that would divide by zero or overflow an int are refused with the recipe's own
+// "file:line: message".
+TEST(MaterialTextures, RejectsCountsOutsideTheirRange)
+{
+    const std::string colours = "colour 0 #000000\ncolour 1 #ffffff\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"size 64\nlayer bricks rows=0\n", "test:2: rows must be a whole number from 1 to 4096"},
+        {"size 64\nlayer grate columns=1e10\n", "test:2: columns must be a whole number from 1 to 4096"},
+        {"size 64\nlayer noise scale=-3\n", "test:2: scale must be a whole number from 1 to 4096"},
+        {"size 64\nlayer noise octaves=40\n", "test:2: octaves must be a whole number from 1 to 16"},
+        {"size 0\nlayer noise\n", "test:1: argument 1 must be a whole number from 1 to 4096"},
+        {"size 64 1e10\nlayer noise\n", "test:1: argument 2 must be a whole number from 1 to 4096"},
+        {"seed -1\nlayer noise\n", "test:1: argument 1 must be a whole number from 0 to 2147483647"},
+        {"size 64\nlayer noise\ntint scale=0 amount=1\n", "test:3: scale must be a whole number from 1 to 4096"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            MaterialTextures(recipe(text + colours)).make("diffuse");
+            ADD_FAILURE() << message << ": no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    RecipeLine line = parseRecipeLine("x n=1e10 m=2.5 k=-7", "t", 4);
+    EXPECT_EQ(line.integer("k", 0), -7);
+    EXPECT_THROW(line.integer("m", 0), ContentError);
+    try {
+        line.integer("n", 0);
+        ADD_FAILURE() << "1e10 taken as an int";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "t:4: n must be a whole number from -2147483648 to 2147483647");
+    }
+}
+
 TEST(MaterialTextures, TilesWithoutASeam)
 {
     MaterialTextures maps(recipe("size 64\nseed 3\nlayer noise scale=4\nlayer cracks scale=3\n"
