@@ -51,3 +51,12 @@ function(qel_register_test name label)
   add_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${label}" TIMEOUT 600)
 endfunction()
+
+# qel_plain_gl_test(<name> <program> <gtest filter>)
+# Runs the chosen tests of a GL test program again on a plain OpenGL 3.3 driver: Mesa is
+# told to offer nothing newer, so nothing that later versions add can hide a fault.
+function(qel_plain_gl_test name program filter)
+  add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 600
+    ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=3.3;MESA_EXTENSION_OVERRIDE=-GL_ARB_viewport_array")
+endfunction()

@@ -1,5 +1,6 @@
 #include "platform/hlsl/GlslBackEnd.h"
 
+#include "platform/gpu/ClipSpace.h"
 #include "platform/hlsl/StageInterface.h"
 
 #include <spirv_cross/spirv_cross_c.h>
@@ -121,6 +122,8 @@ private:
             } else {
                 spvc_compiler_unset_decoration(compiler, variable.id, SpvDecorationLocation);
                 spvc_compiler_set_decoration(compiler, variable.id, SpvDecorationBuiltIn, builtInOf(slot->kind));
+                if (slot->kind == InterfaceSlot::Kind::Position)
+                    spvc_compiler_set_decoration(compiler, variable.id, SpvDecorationInvariant, 0);
             }
         }
     }
@@ -366,9 +369,25 @@ private:
         gpu::ShaderCode& code = result.code;
         code.stage = stage;
         code.glsl = coreVersion(source);
+        if (stage == ShaderStage::Vertex && !offsetPixelCentres(code.glsl)) return;
         if (blockTypeId) code.constantBlockName = spvc_compiler_get_name(compiler, blockTypeId);
         for (const auto& [id, index] : samplerIds)
             code.samplers.push_back({spvc_compiler_get_name(compiler, id), index});
+    }
+
+    // The translated entry point becomes a function that a new main calls before it moves
+    // the position by the device's pixel-centre offset.
+    bool offsetPixelCentres(std::string& glsl) {
+        constexpr std::string_view entry = "\nvoid main()\n";
+        const size_t at = glsl.find(entry);
+        if (at == std::string::npos) {
+            error("the translated vertex program has no main function");
+            return false;
+        }
+        glsl.replace(at, entry.size(), "\nvoid qel_translatedMain()\n");
+        glsl += std::string("\n") + gpu::viewportUniform + "void main()\n{\n    qel_translatedMain();\n" +
+                gpu::pixelCentreOffset + "}\n";
+        return true;
     }
 
     static std::string coreVersion(std::string_view source) {

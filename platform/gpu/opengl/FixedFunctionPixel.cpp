@@ -104,17 +104,19 @@ std::string coordinates(const PixelKey& key, const StageKey& stage, uint32_t ind
 void emitSample(std::ostringstream& out, const PixelKey& key, uint32_t index) {
     const StageKey& stage = key.stages[index];
     out << "    vec4 tex" << index << " = ";
-    if (!stage.textureKind) {
-        // A stage without a texture reads opaque white, so it passes its other argument through.
-        out << "vec4(1.0);\n";
-        return;
-    }
     const std::string coords = coordinates(key, stage, index);
     out << "texture(qel_texture" << index << ", " << coords << (stage.textureKind == 1 ? ".xy" : ".xyz") << ");\n";
 }
 
 void emitStage(std::ostringstream& out, const PixelKey& key, uint32_t index) {
     const StageKey& stage = key.stages[index];
+    const bool toTemp = (stage.resultArg & textureArg::SelectMask) == textureArg::Temp;
+    const char* target = toTemp ? "temp" : "current";
+    if (stageSamples(stage) && !stage.textureKind) {
+        // Direct3D passes the current colour through a stage that reads a missing texture.
+        if (toTemp) out << "    temp = current;\n";
+        return;
+    }
     if (stageSamples(stage)) emitSample(out, key, index);
     const std::string colour = operation(stage.colorOp, argument(stage.colorArg0, index), argument(stage.colorArg1, index),
                                          argument(stage.colorArg2, index), index);
@@ -122,7 +124,6 @@ void emitStage(std::ostringstream& out, const PixelKey& key, uint32_t index) {
     const std::string alpha =
         alphaOff ? "current" : operation(stage.alphaOp, argument(stage.alphaArg0, index), argument(stage.alphaArg1, index),
                                          argument(stage.alphaArg2, index), index);
-    const char* target = (stage.resultArg & textureArg::SelectMask) == textureArg::Temp ? "temp" : "current";
     out << "    {\n"
         << "        vec4 colourResult = clamp(" << colour << ", 0.0, 1.0);\n"
         << "        float alphaResult = clamp((" << alpha << ").a, 0.0, 1.0);\n";

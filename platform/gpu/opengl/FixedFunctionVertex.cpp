@@ -1,3 +1,4 @@
+#include "platform/gpu/ClipSpace.h"
 #include "platform/gpu/Lighting.h"
 #include "platform/gpu/Semantics.h"
 #include "platform/gpu/opengl/FixedFunctionShaders.h"
@@ -34,11 +35,11 @@ void declareOutputs(std::ostringstream& out, const VertexKey& key) {
 }
 
 void declareUniforms(std::ostringstream& out) {
-    out << "uniform mat4 qel_worldView;\n"
+    out << viewportUniform
+        << "uniform mat4 qel_worldView;\n"
            "uniform mat4 qel_projection;\n"
            "uniform mat3 qel_normalMatrix;\n"
            "uniform mat4 qel_textureMatrix[8];\n"
-           "uniform vec4 qel_viewport;\n"  // x, y, width, height
            "uniform vec4 qel_lightDiffuse[8];\n"
            "uniform vec4 qel_lightSpecular[8];\n"
            "uniform vec4 qel_lightAmbient[8];\n"
@@ -208,7 +209,7 @@ void emitPointSize(std::ostringstream& out, const VertexKey& key) {
 
 std::string fixedVertexSource(const VertexKey& key) {
     std::ostringstream out;
-    out << "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
+    out << "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n" << invariantPosition;
     declareInputs(out, key);
     declareOutputs(out, key);
     declareUniforms(out);
@@ -225,7 +226,7 @@ std::string fixedVertexSource(const VertexKey& key) {
     emitTexCoords(out, key);
     emitFog(out, key);
     emitPointSize(out, key);
-    out << "}\n";
+    out << pixelCentreOffset << "}\n";
     return out.str();
 }
 

@@ -165,10 +165,10 @@ void uploadPoints(const FixedUniforms& u, const DeviceState& state) {
 }  // namespace
 
 void GLDevice::applyViewportAndScissor() {
-    // Direct3D samples pixels at their integer corners, OpenGL at their centres: half a
-    // pixel of viewport shift makes both rasterise the same pixels.
-    shared->cache.viewport({static_cast<float>(viewport.x) + 0.5f, static_cast<float>(viewport.y) + 0.5f,
-                            static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    // The half pixel between Direct3D's and OpenGL's pixel centres is made up in every
+    // vertex program (see ClipSpace.h).
+    shared->cache.viewport({static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+                            static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height)});
     shared->cache.depthRange(viewport.minZ, viewport.maxZ);
     const bool scissor = state.renderFlag(RS::ScissorTestEnable);
     shared->cache.enable(Capability::ScissorTest, scissor);
@@ -267,7 +267,13 @@ void GLDevice::applyVertexInputs() {
 void GLDevice::applyTextures() {
     for (uint32_t stage = 0; stage < maxTextureStages; ++stage) {
         const StageTexture& bound = textures[stage];
-        if (bound.bindable) shared->cache.bindTexture(stage, bound.bindable->glTarget(), bound.bindable->glName());
+        if (bound.bindable) {
+            shared->cache.bindTexture(stage, bound.bindable->glTarget(), bound.bindable->glName());
+            continue;
+        }
+        // Direct3D reads opaque black from a stage without a texture; so does OpenGL from
+        // texture 0, which never has an image.
+        for (GLenum target : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) shared->cache.bindTexture(stage, target, 0);
     }
 }
 

@@ -17,7 +17,6 @@ struct GLFeatures {
     bool mirrorOnce = false;
     bool anisotropic = false;
     bool compressedS3TC = false;
-    bool viewportArray = false;  // fractional viewports
     float maxAnisotropy = 1;
     uint32_t maxTextureSize = 0;
     uint32_t max3DTextureSize = 0;
@@ -26,7 +25,7 @@ struct GLFeatures {
 class GLShared {
 public:
     GLShared(void* window, void* context, const GLFeatures& features)
-        : window(window), context(context), features(features), cache(features.viewportArray) {}
+        : window(window), context(context), features(features) {}
 
     // Makes the device's context current when another one is; false once the device is gone.
     bool activate();

@@ -16,7 +16,6 @@ GLuint& binding(auto& unit, GLenum target) {
 
 }  // namespace
 
-GLStateCache::GLStateCache(bool fractionalViewports) : fractionalViewports(fractionalViewports) {}
 
 void GLStateCache::enable(Capability capability, bool on) {
     bool& current = capabilities[static_cast<std::size_t>(capability)];
@@ -109,15 +108,11 @@ void GLStateCache::polygonOffset(float factor, float units) {
     glPolygonOffset(factor, units);
 }
 
-void GLStateCache::viewport(const std::array<float, 4>& area) {
+void GLStateCache::viewport(const std::array<GLint, 4>& area) {
     if (area == viewportArea) return;
     viewportArea = area;
     ++calls;
-    if (fractionalViewports)
-        glViewportIndexedf(0, area[0], area[1], area[2], area[3]);
-    else
-        glViewport(static_cast<GLint>(area[0]), static_cast<GLint>(area[1]), static_cast<GLsizei>(area[2]),
-                   static_cast<GLsizei>(area[3]));
+    glViewport(area[0], area[1], area[2], area[3]);
 }
 
 void GLStateCache::depthRange(float nearValue, float farValue) {

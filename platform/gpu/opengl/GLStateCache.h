@@ -31,9 +31,7 @@ struct StencilFace {
 class GLStateCache {
 public:
     // Reads nothing back: the cache starts from OpenGL's documented initial state, with the
-    // texture units' samplers bound once by the owner. Without `fractionalViewports` the
-    // viewport is rounded to whole pixels.
-    explicit GLStateCache(bool fractionalViewports);
+    // texture units' samplers bound once by the owner.
 
     void enable(Capability capability, bool on);
     void blend(const BlendState& state);
@@ -45,7 +43,7 @@ public:
     void cullFace(GLenum face);
     void polygonMode(GLenum mode);
     void polygonOffset(float factor, float units);
-    void viewport(const std::array<float, 4>& area);
+    void viewport(const std::array<GLint, 4>& area);
     void depthRange(float nearValue, float farValue);
     void scissor(const std::array<GLint, 4>& area);
     void pointSize(float size);
@@ -73,7 +71,6 @@ public:
 private:
     void activeTexture(uint32_t unit);
 
-    bool fractionalViewports;
     uint64_t calls = 0;
     std::array<bool, static_cast<std::size_t>(Capability::Count)> capabilities{};
     BlendState blendState;
@@ -85,7 +82,7 @@ private:
     GLenum culledFace = GL_BACK;
     GLenum fillMode = GL_FILL;
     std::array<float, 2> offset{};
-    std::array<float, 4> viewportArea{-1, -1, -1, -1};
+    std::array<GLint, 4> viewportArea{-1, -1, -1, -1};
     std::array<float, 2> depthRangeValues{0, 1};
     std::array<GLint, 4> scissorArea{-1, -1, -1, -1};
     float pointSizeValue = 1;

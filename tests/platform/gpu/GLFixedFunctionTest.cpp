@@ -328,4 +328,21 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
 }
 
 }  // namespace
+// A stage that reads the texture of a stage without one passes the current colour on,
+// whatever its operation.
+TEST_F(GLFixedFunctionTest, StageReadingAMissingTexturePassesTheCurrentColour) {
+    device->setRenderState(RS::TextureFactor, 0xCC336699);
+    namespace ta = textureArg;
+    const std::vector<StageSetting> cases[] = {
+        both(0, TextureOp::Modulate, ta::Texture, ta::TFactor),
+        both(0, TextureOp::SelectArg1, ta::Diffuse, ta::TFactor) + both(1, TextureOp::Add, ta::TFactor, ta::Texture),
+    };
+    for (const auto& settings : cases) {
+        SCOPED_TRACE(settings.size());
+        for (const StageSetting& setting : settings) device->setTextureStageState(setting.stage, setting.state, setting.value);
+        drawScreenQuad(0, 0, 64, 64, 0, 0x808040BF);
+        EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{128, 64, 191, 255}), 1);
+    }
+}
+
 }  // namespace QEL::gpu::test

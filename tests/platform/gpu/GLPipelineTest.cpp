@@ -17,6 +17,28 @@ TEST_F(GLPipelineTest, ClearFillsTheViewportWithTheColour) {
     EXPECT_RGBA_NEAR(pixel(10, 20), (Rgba{255, 0, 0, 255}), 0);
 }
 
+// Direct3D puts pixel centres on integer coordinates: a square from 8.25 to 16.25 covers
+// the pixels 9 to 16, drawn from screen positions and from transformed ones alike.
+TEST_F(GLPipelineTest, PixelCentresLieOnIntegerCoordinates) {
+    drawScreenQuad(8.25f, 8.25f, 16.25f, 16.25f, 0, 0xFFFFFFFF);
+    setOrthographic();
+    const auto clipX = [](float x) { return x / 32 - 1; };
+    const auto clipY = [](float y) { return 1 - y / 32; };
+    const float left = clipX(40.25f), right = clipX(48.25f), top = clipY(40.25f), bottom = clipY(48.25f);
+    drawQuad({LitVertex{left, top, 1, 0, 0, -1, 0xFFFFFFFF, 0, 0}, LitVertex{right, top, 1, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+              LitVertex{right, bottom, 1, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+              LitVertex{left, bottom, 1, 0, 0, -1, 0xFFFFFFFF, 0, 0}});
+    for (uint32_t corner : {8u, 40u}) {
+        EXPECT_EQ(pixel(corner, corner + 4)[0], 0) << "column " << corner;
+        EXPECT_EQ(pixel(corner + 4, corner)[0], 0) << "row " << corner;
+        EXPECT_EQ(pixel(corner + 1, corner + 4)[0], 255) << "column " << corner + 1;
+        EXPECT_EQ(pixel(corner + 4, corner + 1)[0], 255) << "row " << corner + 1;
+        EXPECT_EQ(pixel(corner + 8, corner + 4)[0], 255) << "column " << corner + 8;
+        EXPECT_EQ(pixel(corner + 4, corner + 8)[0], 255) << "row " << corner + 8;
+        EXPECT_EQ(pixel(corner + 9, corner + 4)[0], 0) << "column " << corner + 9;
+    }
+}
+
 TEST_F(GLPipelineTest, NearerTriangleWinsWhicheverIsDrawnFirst) {
     device->setRenderState(RS::ZEnable, 1);
     device->setRenderState(RS::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));

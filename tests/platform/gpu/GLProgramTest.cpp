@@ -3,6 +3,7 @@
 // GL state.
 #include "tests/platform/gpu/GLTestDevice.h"
 
+#include "platform/gpu/opengl/FixedFunctionShaders.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 
 namespace QEL::gpu::test {
@@ -96,6 +97,16 @@ TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTes
     EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{255, 128, 64, 255}), 1);
 
     EXPECT_EQ(device->setShaderConstants(pixelShader.get(), 8, tint, sizeof tint), Result::InvalidCall);
+}
+
+// Passes that draw the same geometry with different programs compare depths for
+// equality, so every generated position must be computed identically.
+TEST(GeneratedVertexProgram, DeclaresAnInvariantPosition) {
+    for (bool pretransformed : {false, true}) {
+        gl::VertexKey key;
+        key.pretransformed = pretransformed;
+        EXPECT_NE(gl::fixedVertexSource(key).find("invariant gl_Position;"), std::string::npos);
+    }
 }
 
 TEST_F(GLProgramTest, BadProgramTextIsRefused) {

@@ -85,6 +85,14 @@ TEST(Compile, ProfileChoosesTheStage) {
     }
 }
 
+// Passes that draw the same geometry with different programs compare depths for
+// equality, so the translated position must be computed identically in each.
+TEST(Compile, VertexProgramsDeclareAnInvariantPosition) {
+    const auto result = compile("float4 main(float4 p : POSITION) : POSITION { return p; }", "main", "vs_2_0");
+    ASSERT_TRUE(result.code) << result.messages;
+    EXPECT_NE(result.code->glsl.find("invariant gl_Position"), std::string::npos) << result.code->glsl;
+}
+
 // The option preamble the engine puts in front of a source is ordinary HLSL for the
 // compiler: a branch on a false option drops the constants only it reads.
 TEST(Compile, OptionPreambleSelectsCode) {

@@ -193,5 +193,40 @@ TEST_F(HlslDraw, ConstantsReachTheProgramsAndMulAppliesTheRowVectorConvention) {
     expectColour(pixelAt(image, 16, 48), {0, 0, 0}, "bottom left, clipped by depth");
 }
 
+// Direct3D puts pixel centres on integer coordinates. The square spans clip x and y of
+// ±0.25, pixels 24 to 40; moved a quarter pixel right and down its edges lie at 24.25 and
+// 40.25, so it covers the pixels whose integer centres are 25 to 40.
+TEST_F(HlslDraw, PixelCentresLieOnIntegerCoordinates) {
+    const float quarterPixel = 0.5f / size;
+    beginFrame();
+    drawQuad(translation(quarterPixel, -quarterPixel, 0), false);
+    ASSERT_EQ(device->endScene(), gpu::Result::Ok);
+    const auto image = device->readBackBuffer(gpu::PixelOrder::RGBA);
+    const Rgb drawn{204, 102, 51}, background{0, 0, 0};
+    for (int along : {24, 41}) {
+        expectColour(pixelAt(image, along, 32), background, "column outside");
+        expectColour(pixelAt(image, 32, along), background, "row outside");
+    }
+    for (int along : {25, 40}) {
+        expectColour(pixelAt(image, along, 32), drawn, "column inside");
+        expectColour(pixelAt(image, 32, along), drawn, "row inside");
+    }
+}
+
+// A sampler whose stage has no texture reads opaque black, whatever the stage held before.
+TEST_F(HlslDraw, SamplerWithoutATextureReadsOpaqueBlack) {
+    beginFrame();
+    drawQuad(translation(0, 0, 0), true);
+    ASSERT_EQ(device->setTexture(pixel.constants.samplerIndex(*pixel.constants.find("colourMap")), nullptr),
+              gpu::Result::Ok);
+    ASSERT_EQ(device->clear(gpu::clearFlags::Target, gpu::argb(255, 255, 255, 255), 1, 0), gpu::Result::Ok);
+    ASSERT_EQ(device->drawPrimitive(gpu::PrimitiveType::TriangleStrip, 0, 2), gpu::Result::Ok);
+    ASSERT_EQ(device->endScene(), gpu::Result::Ok);
+    const auto image = device->readBackBuffer(gpu::PixelOrder::RGBA);
+    expectColour(pixelAt(image, 28, 32), {0, 0, 0}, "square, left half");
+    expectColour(pixelAt(image, 36, 32), {0, 0, 0}, "square, right half");
+    expectColour(pixelAt(image, 8, 8), {255, 255, 255}, "outside the square");
+}
+
 }  // namespace
 }  // namespace QEL::hlsl
