@@ -177,5 +177,16 @@ TEST(Camera, BoxVisibility)
     EXPECT_FALSE(camera.boxVisibility(moveBehind, {-1, -1, 10}, {1, 1, 12})) << "placed by its matrix";
 }
 
+// A corner exactly on a plane is inside it: a box that only touches the near plane from
+// behind still counts as visible.
+TEST(Camera, BoxCornersExactlyOnAPlaneCountAsInside)
+{
+    TestCamera camera;  // every plane starts as (0, 1, 0, 0): y >= 0 is inside
+    camera.planes[Camera::NearPlane] = {0, 0, 1, 0};
+    const Matrix4 unit;
+    EXPECT_TRUE(camera.boxVisibility(unit, {-1, 1, -1}, {1, 2, 0}));
+    EXPECT_FALSE(camera.boxVisibility(unit, {-1, 1, -1}, {1, 2, -0.001f}));
+}
+
 } // namespace
 } // namespace QEL

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Console.h"
@@ -347,6 +348,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "  description: The driver requested is not a valid drivers"},
                     false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The start-up values as the game's settings table gives them, field by field, and a
+// record that was only default-constructed: every switch off, every key unbound.
+TEST(GameSettingsValues, StartUpValuesAndTheDefaultRecord) {
+    const auto fields = [](const GameSettings& s) {
+        return std::tuple(s.pixelLighting, s.glow, s.specular, s.width, s.height, s.soundDriver, s.hardwareSound,
+                          s.jumpKey, s.upKey, s.downKey, s.rightKey, s.leftKey);
+    };
+    const auto frame = [](const GameSettings& s) {
+        const Vector3 y = s.particleAxisY, x = s.particleAxisX, o = s.particleOrigin;
+        const Quaternion r = s.particleRotation;
+        return std::vector<float>{y.x, y.y, y.z, x.x, x.y, x.z, o.x, o.y, o.z, r.w, r.x, r.y, r.z};
+    };
+    const GameSettings startUp = GameSettings::startUpValues();
+    EXPECT_EQ(fields(startUp), std::tuple(true, true, true, 640, 480, std::string(), true, 65, 38, 40, 39, 37));
+    EXPECT_EQ(frame(startUp), (std::vector<float>{0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+
+    const GameSettings defaults;
+    EXPECT_EQ(fields(defaults), std::tuple(false, false, false, 0, 0, std::string(), false, 0, 0, 0, 0, 0));
+    EXPECT_EQ(frame(defaults), (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+}
 
 }  // namespace
 }  // namespace QEL::test
