@@ -81,9 +81,10 @@ void LevelViewer::show(const std::string& level, const Vector4& clearColour, flo
     }
 }
 
-Image LevelViewer::picture(float x, float y, bool withNinja)
+Image LevelViewer::picture(float x, float y, const Shot& shot)
 {
-    if (withNinja) {
+    world_->settings.glow = setup_.glow && shot.glow;
+    if (shot.ninja) {
         ninja_->attach();
         ninja_->setPlacement({{x, y, 0}, fromAxisAngle({0, 1, 0}, -halfTurn), 1.0f});
     } else {

@@ -35,9 +35,15 @@ public:
     // Shows a level of the asset folder, in place of the one shown before, under a clear
     // (and fog) colour and fog density.
     void show(const std::string& level, const Vector4& clearColour, float fogDensity);
-    // The picture with the camera where it settles behind a ninja standing still at (x, y);
-    // without the ninja, everything else is drawn as it would be with it.
-    Image picture(float x, float y, bool withNinja = true);
+    // What a picture shows: the ninja can be left out (everything else is drawn as it would
+    // be with it), and the glow of a viewer set up with glow can be left off.
+    struct Shot {
+        bool ninja = true;
+        bool glow = true;
+    };
+
+    // The picture with the camera where it settles behind a ninja standing still at (x, y).
+    Image picture(float x, float y, const Shot& shot);
 
 private:
     Setup setup_;

@@ -92,7 +92,7 @@ void render(const Options& options)
 {
     tools::LevelViewer viewer(options.assets, options.setup);
     viewer.show(options.level, options.clear, options.fog);
-    tools::writeBinaryFile(options.output, tools::encodeTga(viewer.picture(options.x, options.y, options.ninja), false));
+    tools::writeBinaryFile(options.output, tools::encodeTga(viewer.picture(options.x, options.y, {options.ninja, true}), false));
 }
 
 } // namespace
