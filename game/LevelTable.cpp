@@ -38,6 +38,9 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
     if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
+    // The device links and readies the level's programs now, not at the first sight of
+    // each surface during play.
+    world.warmUp();
     const int result = game.run();
     clearLevel(game, world);
     return result;

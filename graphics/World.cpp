@@ -183,12 +183,29 @@ void World::renderFrame()
 {
     findVisible();
     assignLights();
+    drawFrame();
+    device->present();
+    clearFrameLists();
+    updateListener();
+}
+
+void World::warmUp()
+{
+    for (WorldObject* object : objects)
+        object->visible = object->enabled;
+    for (WorldLight* light : lights)
+        light->visible = true;
+    assignLights();
+    drawFrame();
+    clearFrameLists();
+}
+
+void World::drawFrame()
+{
     if (settings.pixelLighting)
         renderPixelLit();
     else
         renderVertexLit();
-    clearFrameLists();
-    updateListener();
 }
 
 void World::findVisible()

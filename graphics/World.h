@@ -83,6 +83,10 @@ public:
     // updates the sound listener from the camera. Virtual, so that the Game, which only
     // asks for frames, needs no link to the graphics.
     virtual void renderFrame();
+    // Draws every enabled object with every light, as if all were in view, and presents
+    // nothing: the device then has linked and readied the programs and states of what
+    // the scene can show, before the first frame of play.
+    void warmUp();
 
     // The shader texts and attenuation volume of per-pixel materials, made on first use.
     LightingResources& lightingResources();
@@ -126,6 +130,9 @@ private:
     void clearFrameLists();
     void updateListener();
 
+    // The passes of the lighting mode, up to endScene, for the objects and lights marked
+    // visible.
+    void drawFrame();
     void renderVertexLit();
     void addVertexLights(WorldObject& object);
     void renderPixelLit();

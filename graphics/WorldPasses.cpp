@@ -97,7 +97,6 @@ void World::renderVertexLit()
     particles->draw(*camera, streamMap);
     overlay->draw(streamMap);
     device->endScene();
-    device->present();
     mainQueue->clear();
     additiveQueue->clear();
 }
@@ -153,7 +152,6 @@ void World::renderPixelLit()
     device->setWorldMatrix(Matrix4::identity(), 0);
     overlay->draw(streamMap);
     device->endScene();
-    device->present();
     depthQueue->clear();
 }
 

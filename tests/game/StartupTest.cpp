@@ -164,12 +164,20 @@ public:
         lastFrameSeconds = now;
     }
 
-    // The clear colours and fog densities the device was given while a level was playing.
+    // The clear colours and fog densities the device was given while a level was playing:
+    // in the frames it presented, not in the next level's warm-up, which presents nothing.
     void noteLevelLook(int act) {
+        std::set<uint32_t> colours;
+        std::set<float> densities;
         for (const gpu::Call& call : gpuRecorder->calls()) {
-            if (call.name == "clear") clearColours[act].insert(static_cast<uint32_t>(call.ints[1]));
+            if (call.name == "clear") colours.insert(static_cast<uint32_t>(call.ints[1]));
             if (call.name == "setRenderState" && call.ints[0] == static_cast<int64_t>(gpu::RenderState::FogDensity))
-                fogDensities[act].insert(std::bit_cast<float>(static_cast<uint32_t>(call.ints[1])));
+                densities.insert(std::bit_cast<float>(static_cast<uint32_t>(call.ints[1])));
+            if (call.name != "present") continue;
+            clearColours[act].merge(colours);
+            fogDensities[act].merge(densities);
+            colours.clear();
+            densities.clear();
         }
     }
 

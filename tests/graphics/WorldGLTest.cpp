@@ -16,6 +16,7 @@
 #include "graphics/RenderSystem.h"
 #include "graphics/SceneInstance.h"
 #include "graphics/World.h"
+#include "platform/gpu/opengl/GLStatistics.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/game_framework/SceneBytes.h"
@@ -502,6 +503,32 @@ TEST_F(Glow, OnBrightensTheSurfaceAndBleedsPastItsEdge)
     EXPECT_LT(bleed[0], 0.4f) << "just outside";
     expectColour(colourAt(20, 240), {0, 0, 0}, "far from the square");
 }
+
+using WarmedUp = LitWall;
+
+// A warm-up with nothing in view readies the programs of every surface: a frame that then
+// shows them links none.
+TEST_P(WarmedUp, FramesLinkNoProgramAfterTheWarmUp)
+{
+    makeWorld(GetParam(), true);
+    writeTexture("white.tga", {1, 1, 1});
+    writeTexture("gate.tga", {0.5f, 0.25f, 0.125f});
+    const PropertySet wall{{"diffusemap", "white.tga"}, {"emissivemap", "gate.tga"}, {"diffusecolor", "255 255 255"}};
+    SceneWriter().write(assets / "warm.qel3d",
+                        {{40, 4, {0, 0, 0}, wall}, {10, 1, {0, 0, -5}, {{"additive", "true"}, {"diffusemap", "gate.tga"}}}},
+                        {{{0, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius}});
+    world->fogDensity = 0.002f;
+    scene = instantiate("warm.qel3d");
+    world->camera->lookAt({0, 0, -60}, {0, 0, -200}, {0, 1, 0}, 0);
+    world->warmUp();
+    const uint64_t linked = gpu::glStatistics(*d3d9::module().d3dDevice)->programsLinked;
+
+    world->camera->lookAt({0, 0, -60}, {0, 0, 0}, {0, 1, 0}, 0);
+    renderFrame();
+    EXPECT_EQ(gpu::glStatistics(*d3d9::module().d3dDevice)->programsLinked, linked);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, WarmedUp, AllLighting, lightingName);
 
 // Seven frames, each a self-lit square of its own red level, played as the player's run.
 TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)

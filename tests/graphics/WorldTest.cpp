@@ -175,6 +175,21 @@ TEST_P(WorldFrame, FrameIsClearedBegunPresentedAndItsListsEmptied)
     EXPECT_TRUE(world.objects[0]->vertexConstantOverrides.empty());
 }
 
+TEST_P(WorldFrame, WarmUpDrawsEveryEnabledObjectAndPresentsNothing)
+{
+    build(GetParam());
+    light({0, 0, -40}, 5);  // behind the camera
+    world.objects[0]->enabled = false;
+    world.warmUp();
+    Log names = drawn();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "front"), 0);
+    EXPECT_NE(std::count(names.begin(), names.end(), "back"), 0);
+    EXPECT_EQ(device.linesStartingWith("present"), Log{});
+    EXPECT_EQ(device.log.back(), "end");
+    EXPECT_TRUE(world.objects[1]->assignedLights.empty());
+    EXPECT_TRUE(lights[0]->litObjects.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, WorldFrame, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
 

@@ -465,7 +465,7 @@ Result GLDevice::createVolumeTexture(uint32_t width, uint32_t height, uint32_t d
 Result GLDevice::createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out) {
     out.reset();
     if (code.stage != stage || code.glsl.empty()) return Result::InvalidCall;
-    out = GLCompiledShader::create(shared, code);
+    out = GLCompiledShader::create(shared, code, *programs);
     return out ? Result::Ok : Result::InvalidCall;
 }
 
@@ -518,9 +518,9 @@ void GLDevice::released(const void* object) {
     if (target == object && backBuffer && shared->activate()) useTarget(backBuffer.get());
 }
 
-void GLDevice::shaderDeleted(GLuint shaderObject) {
+void GLDevice::shaderReleased(GLuint shaderObject) {
     currentProgram = nullptr;
-    programs->forget(shaderObject);
+    if (shared->activate()) programs->releaseCompiled(shaderObject);
 }
 
 GLStatistics GLDevice::statistics() const {

@@ -73,7 +73,7 @@ public:
     Result setShaderConstants(Shader* shader, uint32_t offset, const void* data, uint32_t size) override;
 
     void released(const void* object) override;
-    void shaderDeleted(GLuint shaderObject) override;
+    void shaderReleased(GLuint shaderObject) override;
     GLStatistics statistics() const;
 
 private:

@@ -123,11 +123,11 @@ uint32_t GLVertexDeclaration::components(DeclUsage usage, uint32_t index) const 
     return 0;
 }
 
-std::unique_ptr<GLCompiledShader> GLCompiledShader::create(std::shared_ptr<GLShared> shared, const ShaderCode& code) {
+std::unique_ptr<GLCompiledShader> GLCompiledShader::create(std::shared_ptr<GLShared> shared, const ShaderCode& code,
+                                                          ProgramCache& cache) {
     if (!shared->activate()) return nullptr;
     const bool vertex = code.stage == ShaderStage::Vertex;
-    const std::string text = vertex ? code.glsl : withAlphaTest(code.glsl);
-    const GLuint object = compileShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, text);
+    const GLuint object = cache.acquireCompiled(code, vertex ? code.glsl : withAlphaTest(code.glsl));
     if (!object) return nullptr;
     return std::unique_ptr<GLCompiledShader>(
         new GLCompiledShader(std::move(shared), code, object, declaredVaryings(code.glsl, vertex)));
@@ -147,11 +147,10 @@ GLCompiledShader::GLCompiledShader(std::shared_ptr<GLShared> sharedState, Shader
 GLCompiledShader::~GLCompiledShader() {
     if (shared->observer) {
         shared->observer->released(this);
-        shared->observer->shaderDeleted(object);
+        shared->observer->shaderReleased(object);
     }
     if (!shared->activate()) return;
     if (uniformBuffer) glDeleteBuffers(1, &uniformBuffer);
-    glDeleteShader(object);
 }
 
 bool GLCompiledShader::writeConstants(uint32_t offset, const void* data, uint32_t size) {
@@ -177,6 +176,7 @@ ProgramCache::~ProgramCache() {
     for (auto& [halves, linkedProgram] : programs) glDeleteProgram(linkedProgram.program);
     for (auto& [key, shader] : vertexHalves) glDeleteShader(shader);
     for (auto& [key, shader] : pixelHalves) glDeleteShader(shader);
+    for (auto& [key, shared] : compiledObjects) glDeleteShader(shared.object);
 }
 
 GLuint ProgramCache::fixedVertex(const VertexKey& key) {
@@ -191,6 +191,31 @@ GLuint ProgramCache::fixedPixel(const PixelKey& key) {
     if (found != pixelHalves.end()) return found->second;
     ++compiled;
     return pixelHalves[key] = compileShader(GL_FRAGMENT_SHADER, fixedPixelSource(key));
+}
+
+GLuint ProgramCache::acquireCompiled(const ShaderCode& code, const std::string& text) {
+    const bool vertex = code.stage == ShaderStage::Vertex;
+    CompiledKey key{vertex, text, {}, code.constantBlockName};
+    for (const SamplerSlot& slot : code.samplers) key.samplers.emplace_back(slot.glslName, slot.samplerIndex);
+    auto found = compiledObjects.find(key);
+    if (found == compiledObjects.end()) {
+        const GLuint object = compileShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, text);
+        if (!object) return 0;
+        found = compiledObjects.emplace(std::move(key), SharedObject{object, 0}).first;
+    }
+    ++found->second.users;
+    return found->second.object;
+}
+
+void ProgramCache::releaseCompiled(GLuint shaderObject) {
+    for (auto it = compiledObjects.begin(); it != compiledObjects.end(); ++it) {
+        if (it->second.object != shaderObject) continue;
+        if (--it->second.users > 0) return;
+        forget(shaderObject);
+        glDeleteShader(shaderObject);
+        compiledObjects.erase(it);
+        return;
+    }
 }
 
 LinkedProgram* ProgramCache::link(GLuint vertexShader, GLuint pixelShader, const GLCompiledShader* vertexProgram,

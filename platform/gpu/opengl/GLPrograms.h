@@ -47,11 +47,15 @@ private:
     bool hasPositionT;
 };
 
-// A program compiled from HLSL, with its constant storage in a uniform buffer.
+class ProgramCache;
+
+// A program compiled from HLSL, with its constant storage in a uniform buffer. Programs
+// of the same text share one GL shader object, kept by the cache.
 class GLCompiledShader final : public Shader {
 public:
     // Null, with the GL compiler's log on standard error, when the text does not compile.
-    static std::unique_ptr<GLCompiledShader> create(std::shared_ptr<GLShared> shared, const ShaderCode& code);
+    static std::unique_ptr<GLCompiledShader> create(std::shared_ptr<GLShared> shared, const ShaderCode& code,
+                                                    ProgramCache& cache);
     ~GLCompiledShader() override;
 
     bool writeConstants(uint32_t offset, const void* data, uint32_t size);
@@ -106,6 +110,13 @@ public:
     // The compiled shader object of a generated half (0 if it failed), once per key.
     GLuint fixedVertex(const VertexKey& key);
     GLuint fixedPixel(const PixelKey& key);
+    // The shader object of a compiled program's final text, compiled for the first
+    // program of that text and shared by the others (0 if it failed). Its samplers are
+    // part of what must match, since linking binds them.
+    GLuint acquireCompiled(const ShaderCode& code, const std::string& text);
+    // A program of acquireCompiled's object goes; the last one takes the object and the
+    // programs linked with it.
+    void releaseCompiled(GLuint shaderObject);
     // The program of two halves, linked once per pair; null when linking failed.
     LinkedProgram* link(GLuint vertexShader, GLuint pixelShader, const GLCompiledShader* vertexProgram,
                         const GLCompiledShader* pixelProgram);
@@ -114,9 +125,24 @@ public:
 
     uint64_t compiledCount() const { return compiled; }
     uint64_t linkedCount() const { return linked; }
+    uint64_t sharedObjectCount() const { return compiledObjects.size(); }
 
 private:
+    // What makes two compiled programs' shader objects interchangeable.
+    struct CompiledKey {
+        bool vertex;
+        std::string text;
+        std::vector<std::pair<std::string, uint32_t>> samplers;
+        std::string constantBlock;
+        auto operator<=>(const CompiledKey&) const = default;
+    };
+    struct SharedObject {
+        GLuint object = 0;
+        uint32_t users = 0;
+    };
+
     std::shared_ptr<GLShared> shared;
+    std::map<CompiledKey, SharedObject> compiledObjects;
     std::map<VertexKey, GLuint> vertexHalves;
     std::map<PixelKey, GLuint> pixelHalves;
     std::map<std::pair<GLuint, GLuint>, LinkedProgram> programs;

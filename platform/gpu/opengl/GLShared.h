@@ -47,8 +47,9 @@ public:
 class BindingObserver {
 public:
     virtual void released(const void* object) = 0;
-    // The programs linked with a compiled shader go with it.
-    virtual void shaderDeleted(GLuint shaderObject) = 0;
+    // A compiled program gives back its shader object, which may go with the programs
+    // linked with it.
+    virtual void shaderReleased(GLuint shaderObject) = 0;
 
 protected:
     ~BindingObserver() = default;

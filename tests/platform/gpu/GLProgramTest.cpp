@@ -144,5 +144,39 @@ TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey) 
     EXPECT_EQ(stats().programsLinked, fogged.programsLinked);
 }
 
+// Programs of one text share a shader object and so their linked programs, while each
+// keeps its own constants; the object stays while any of them lives.
+TEST_F(GLProgramTest, ProgramsOfOneTextShareTheirLinkedProgramButNotTheirConstants) {
+    auto red = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
+    auto green = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
+    const float redTint[4] = {1, 0, 0, 1}, greenTint[4] = {0, 1, 0, 1};
+    ASSERT_EQ(device->setShaderConstants(red.get(), 0, redTint, sizeof redTint), Result::Ok);
+    ASSERT_EQ(device->setShaderConstants(green.get(), 0, greenTint, sizeof greenTint), Result::Ok);
+    device->setPixelShader(red.get());
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
+    const uint64_t linked = stats().programsLinked;
+
+    device->setPixelShader(green.get());
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 255, 0, 255}), 0);
+    EXPECT_EQ(stats().programsLinked, linked);
+
+    red.reset();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFF808080);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 128, 0, 255}), 1);
+    EXPECT_EQ(stats().programsLinked, linked);
+
+    // With the last of them gone, the text is compiled and linked anew.
+    green.reset();
+    auto blue = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
+    const float blueTint[4] = {0, 0, 1, 1};
+    ASSERT_EQ(device->setShaderConstants(blue.get(), 0, blueTint, sizeof blueTint), Result::Ok);
+    device->setPixelShader(blue.get());
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 255, 255}), 0);
+    EXPECT_EQ(stats().programsLinked, linked + 1);
+}
+
 }  // namespace
 }  // namespace QEL::gpu::test
