@@ -1,18 +1,22 @@
 // The game as a player installs it: `cmake --install` into a prefix of its own, the
 // installed files checked with the desktop's validators, and the installed qelgame started
-// from an unrelated folder on a screen of its own, where keys pressed through the X server
-// answer its dialog and title menu and the screen is read back.
+// from an unrelated folder on the display of the test's own, where keys typed through the
+// X server answer its dialog and title menu and the screen is read back.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/packaging/ChildProcess.h"
-#include "tests/packaging/VirtualScreen.h"
+#include "tests/platform/desktop/XServerView.h"
 
 namespace QEL::test {
 namespace {
@@ -94,46 +98,76 @@ TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators) {
     EXPECT_NE(entry.find("Icon=" + AppId + "\n"), std::string::npos);
 }
 
+// What the game's window shows, and means over parts of it.
+class GamePicture {
+public:
+    // Reads the window, once it is shown, from the screen; false while it is not.
+    bool read(const XServerView& screen) {
+        const auto window = screen.viewableWindowState(GameWindowTitle);
+        if (!window || window->width <= 0 || window->height <= 0) return false;
+        area = *window;
+        pixels = screen.readScreen(area.x, area.y, area.width, area.height);
+        return pixels.size() == size_t(area.width) * size_t(area.height);
+    }
+
+    // Mean of weights · (r, g, b) over a rectangle given in fractions of the window.
+    double mean(float x0, float y0, float x1, float y1, const int (&weights)[3] = {1, 1, 1}) const {
+        double sum = 0;
+        int count = 0;
+        for (int y = int(y0 * float(area.height)); y < int(y1 * float(area.height)); ++y)
+            for (int x = int(x0 * float(area.width)); x < int(x1 * float(area.width)); ++x, ++count) {
+                const uint32_t pixel = pixels[size_t(y) * size_t(area.width) + size_t(x)];
+                sum += weights[0] * int(pixel >> 16 & 0xFF) + weights[1] * int(pixel >> 8 & 0xFF) +
+                       weights[2] * int(pixel & 0xFF);
+            }
+        return count > 0 ? sum / count : 0;
+    }
+
+    double playRow() const { return mean(0.32f, 0.4333333f, 0.63875f, 0.555f); }
+    double exitRow() const { return mean(0.32f, 0.6333333f, 0.63875f, 0.755f); }
+
+    // The title menu: the amber title (red well above blue) above a dark gap, the chosen
+    // entry on its bright bar.
+    bool showsTitleMenu() const {
+        return mean(0.13875f, 0.0633333f, 0.84875f, 0.2433333f, {1, 0, -1}) > 15 && mean(0.2f, 0.28f, 0.8f, 0.36f) < 60 &&
+               std::max(playRow(), exitRow()) > 120;
+    }
+
+private:
+    static constexpr const char* GameWindowTitle = "Qelwyns Engine 1.5 - Direct3D9 render module";
+    XServerView::WindowState area;
+    std::vector<uint32_t> pixels;
+};
+
 // A prefix moved after installing, started from an empty folder elsewhere: Play in the
-// dialog, the title menu on the screen, then Exit from it.
+// dialog, the title menu on the screen, then Exit from it. The window is 4:3 as the
+// dialog's preselected 640 x 480, so the picture fills it.
 TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
     const fs::path moved = root / "moved";
     fs::copy(prefix(), moved, fs::copy_options::recursive);
-    // On a 640 × 480 screen the dialog preselects that size, so the picture fills the screen.
-    VirtualScreen screen(640, 480);
-    ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(screen.name()),
+    XServerView screen;
+    ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(std::getenv("DISPLAY")),
                       root / "game.log");
-
-    ASSERT_TRUE(screen.focusWindow("Options", 60)) << text(root / "game.log");
-    screen.pressKey(XK_Return);
-
-    // The title menu: the amber title above a dark gap, the chosen entry on its bright bar.
-    const auto titleShown = [&](const std::vector<uint8_t>& rgb) {
-        return screen.warmth(rgb, 0.13875f, 0.0633333f, 0.84875f, 0.2433333f) > 15 &&
-               screen.brightness(rgb, 0.2f, 0.28f, 0.8f, 0.36f) < 60;
+    const auto waitFor = [&](const std::function<bool()>& shown) {
+        for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
+            if (shown()) return true;
+            usleep(250000);
+        }
+        return false;
     };
-    const auto playRow = [&](const std::vector<uint8_t>& rgb) {
-        return screen.brightness(rgb, 0.32f, 0.4333333f, 0.63875f, 0.555f);
-    };
-    const auto exitRow = [&](const std::vector<uint8_t>& rgb) {
-        return screen.brightness(rgb, 0.32f, 0.6333333f, 0.63875f, 0.755f);
-    };
-    std::vector<uint8_t> menu;
-    for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
-        menu = screen.readScreen();
-        if (titleShown(menu) && playRow(menu) > exitRow(menu) + 30) break;
-        usleep(250000);
-    }
-    ASSERT_TRUE(game.running()) << text(root / "game.log");
-    ASSERT_TRUE(titleShown(menu)) << text(root / "game.log");
-    ASSERT_GT(playRow(menu), exitRow(menu) + 30) << "Play is the chosen entry";
 
-    screen.focusLargestWindow();
-    screen.pressKey(XK_Down);
+    ASSERT_TRUE(waitFor([&] { return screen.viewableWindowTitled("Options"); })) << text(root / "game.log");
+    screen.typeKey(XK_Return);
+
+    GamePicture picture;
+    ASSERT_TRUE(waitFor([&] { return picture.read(screen) && picture.showsTitleMenu(); })) << text(root / "game.log");
+    EXPECT_GT(picture.playRow(), picture.exitRow() + 30) << "Play is the chosen entry";
+
+    screen.typeKey(XK_Down);
     usleep(500000);
-    const std::vector<uint8_t> onExit = screen.readScreen();
-    EXPECT_GT(exitRow(onExit), playRow(onExit) + 30) << "Down chose Exit";
-    screen.pressKey(XK_Return);
+    ASSERT_TRUE(picture.read(screen));
+    EXPECT_GT(picture.exitRow(), picture.playRow() + 30) << "Down chose Exit";
+    screen.typeKey(XK_Return);
     EXPECT_EQ(game.waitForExit(30), 0) << text(root / "game.log");
 }
 

@@ -99,6 +99,24 @@ bool XServerView::viewableWindowTitled(const std::string& title) const {
     return found;
 }
 
+std::optional<XServerView::WindowState> XServerView::viewableWindowState(const std::string& title) const {
+    XSync(display, False);
+    std::vector<Window> titled;
+    {
+        const ErrorsIgnored errors(display);
+        forEachWindow(display, DefaultRootWindow(display), [&](Window window) {
+            char* name = nullptr;
+            if (XFetchName(display, window, &name) && name) {
+                if (title == name) titled.push_back(window);
+                XFree(name);
+            }
+        });
+    }
+    for (const Window window : titled)
+        if (const auto state = this->window(window); state && state->viewable) return state;
+    return std::nullopt;
+}
+
 std::vector<uint32_t> XServerView::readScreen(int x, int y, int width, int height) const {
     XSync(display, False);
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);

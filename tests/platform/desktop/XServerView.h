@@ -35,6 +35,8 @@ public:
     std::optional<WindowState> window(unsigned long id) const;
     // Whether a viewable window with this title is anywhere in the tree.
     bool viewableWindowTitled(const std::string& title) const;
+    // Where the first viewable window with this title is; nothing when none is shown.
+    std::optional<WindowState> viewableWindowState(const std::string& title) const;
 
     // The screen's pixels in the rectangle, as 0x00RRGGBB, row by row.
     std::vector<uint32_t> readScreen(int x, int y, int width, int height) const;
