@@ -23,8 +23,8 @@ for file in usr/games/qelgame usr/share/qelgame/assets/level_act1.qel3d usr/shar
   grep -qx "\./$file" <<< "$contents" || { echo "missing from the package: /$file"; failures=$((failures + 1)); }
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libsdl2-2.0-0 libopenal1 libgtk-3-0 libsndfile1 libepoxy0; do
-  [[ "$depends" == *"$library "* ]] || { echo "Depends lacks $library: $depends"; failures=$((failures + 1)); }
+for library in libc6 libsdl2-2.0-0 libopenal1 libgtk-3-0 libsndfile1 libepoxy0 libgl1 libgl1-mesa-dri; do
+  [[ "$depends, " == *"$library "* || "$depends, " == *"$library,"* ]] || { echo "Depends lacks $library: $depends"; failures=$((failures + 1)); }
 done
 lintian --fail-on error "$deb" || failures=$((failures + 1))
 echo "Debian package check failures: $failures"
