@@ -23,7 +23,8 @@ namespace {
 // the screen's aspect so that both directions spread as far in pixels.
 constexpr float BlurSpacing = 0.019f;
 const Vector4 GlowShare{0.2f, 0.2f, 0.2f, 1};
-const Vector4 FrameShare{0.8f, 0.8f, 0.8f, 1};
+// The frame keeps 0.8 of itself under the glow: the blend's constant factor, packed.
+constexpr uint32_t FrameShare = 0xFFCCCCCC;
 
 std::unique_ptr<Texture2D> makeTarget(RenderDevice& device, int width, int height)
 {
@@ -62,7 +63,10 @@ GlowEffect::GlowEffect(RenderDevice& device, int width, int height)
     blurPixelProgram = compile(device, sourceText, ProfilePS20, "ps_glow");
     quadVertexProgram = compile(device, sourceText, ProfileVS11, "vs_quad");
     quadPixelProgram = compile(device, sourceText, ProfilePS11, "ps_quad");
+    compositeVertexProgram = compile(device, sourceText, ProfileVS11, "vs_composite");
+    compositePixelProgram = compile(device, sourceText, ProfilePS20, "ps_composite");
     glowMap = blurPixelProgram->getConstant("glowMap");
+    compositeMap = compositePixelProgram->getConstant("glowMap");
     blur = blurVertexProgram->getConstant("blur");
     hdir = blurVertexProgram->getConstant("hdir");
     offset = blurVertexProgram->getConstant("offset");
@@ -98,7 +102,7 @@ void GlowEffect::render(World& world)
     fullScreenQuad.setRect(-1, -1, 1, 1);
     fullScreenQuad.setUv(0, 1, 1, 0);
 
-    // Target A = 0.2 x frame; the frame itself is dimmed to 0.8.
+    // Target A = 0.2 x frame.
     targetA->setAsRenderTarget();
     device.copyToRenderTarget();
     quadVertexProgram->bind();
@@ -107,12 +111,11 @@ void GlowEffect::render(World& world)
     glowStates->setState(RenderState::DestinationBlend, Blend::Zero);
     setBlending(true);
     drawQuad(GlowShare);
-    device.restoreDefaultTarget();
-    drawQuad(FrameShare);
 
     renderGlowSources(world);
-    blurPass(false);
-    blurPass(true);
+    blurPass();
+    blurPass();
+    composite();
 }
 
 // Adds what shines onto target A: emissive surfaces, the fog over lit surfaces and the
@@ -146,9 +149,9 @@ void GlowEffect::renderGlowSources(World& world)
     world.particles->draw(*world.camera, world.streamMap, Billboard::Glows);
 }
 
-// A column blur from A into B, then a row blur from B back into A, or, the last time,
-// added onto the frame.
-void GlowEffect::blurPass(bool last)
+// A column blur from A into B, then a row blur from B back into A, both at the glow
+// targets' size.
+void GlowEffect::blurPass()
 {
     blurVertexProgram->bind();
     blurPixelProgram->bind();
@@ -172,11 +175,21 @@ void GlowEffect::blurPass(bool last)
     glowMap->apply();
     blur->value.setFloat(BlurSpacing);
     blur->apply();
-    if (last)
-        device.restoreDefaultTarget();
-    else
-        targetA->setAsRenderTarget();
-    setBlending(last);
+    targetA->setAsRenderTarget();
+    drawOverlayQuad(fullScreenQuad);
+}
+
+// The frame becomes 0.8 x frame + the blurred glow, read once per pixel from target A.
+void GlowEffect::composite()
+{
+    device.restoreDefaultTarget();
+    compositeVertexProgram->bind();
+    compositePixelProgram->bind();
+    compositeMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, FilterMagLinear, 0);
+    compositeMap->apply();
+    glowStates->setState(RenderState::DestinationBlend, Blend::Factor);
+    glowStates->setState(RenderState::BlendFactor, FrameShare);
+    setBlending(true);
     drawOverlayQuad(fullScreenQuad);
 }
 

@@ -16,7 +16,8 @@ class World;
 
 // The glow of per-pixel lighting: a darkened copy of the frame plus everything that shines
 // (emissive surfaces, fogged lit surfaces, glowing particles) is drawn into a small target,
-// blurred twice along columns and rows, and added back onto the frame dimmed to 0.8.
+// blurred twice along columns and rows at that size, and laid over the frame with one
+// filtered read per pixel, the blend dimming the frame to 0.8 on the way.
 class GlowEffect {
 public:
     // Glow targets are the largest power of two within the screen, a quarter of it, at
@@ -39,7 +40,10 @@ public:
     std::unique_ptr<GpuProgram> blurPixelProgram;
     std::unique_ptr<GpuProgram> quadVertexProgram;
     std::unique_ptr<GpuProgram> quadPixelProgram;
+    std::unique_ptr<GpuProgram> compositeVertexProgram;
+    std::unique_ptr<GpuProgram> compositePixelProgram;
     ShaderConstant* glowMap = nullptr;
+    ShaderConstant* compositeMap = nullptr;  // "glowMap" of the composite pixel program
     ShaderConstant* blur = nullptr;
     ShaderConstant* hdir = nullptr;
     ShaderConstant* offset = nullptr;
@@ -52,7 +56,8 @@ private:
     void drawQuad(const Vector4& colour);
     void setBlending(bool on);
     void renderGlowSources(World& world);
-    void blurPass(bool last);
+    void blurPass();
+    void composite();
 
     RenderDevice& device;
 };

@@ -1,10 +1,12 @@
-// The glow: a full-screen quad that copies or tints (vs_quad, ps_quad), a separable blur
-// of the small glow target (vs_glow, ps_glow) and the surfaces that shine by themselves
+// The glow: a full-screen quad that tints (vs_quad, ps_quad), a separable blur of the
+// small glow target (vs_glow, ps_glow), the blurred glow laid over the frame with one
+// filtered read (vs_composite, ps_composite) and the surfaces that shine by themselves
 // (vs_emissive, ps_emissive). The quad's corners are already in clip space.
 
-// Blur: `blur` is the tap spacing in texture units along the row (hdir) or the column.
-// Each tap is also pushed half a texel (`offset`) away from the centre, so the two
-// middle taps never land on the same texel.
+// Blur: `blur` is twice the tap spacing in texture units along the row (hdir) or the
+// column. A full-screen quad's coordinates reach each pixel half a texel before its
+// centre; `offset`, that half texel, moves the taps back onto the centre, as the blur
+// reads a map of the size it draws.
 float blur;
 bool hdir;
 float2 offset;
@@ -49,17 +51,17 @@ BlurOutput vs_glow(float3 position : POSITION, float2 uv : TEXCOORD0)
 {
     float2 direction = hdir ? float2(1, 0) : float2(0, 1);
     float2 step = direction * blur * 0.5;
-    float2 halfTexel = direction * offset;
+    float2 centre = uv + offset;
     BlurOutput output;
     output.position = float4(position.xy, 0, 1);
-    output.tap0 = uv - step * 3.5 - halfTexel;
-    output.tap1 = uv - step * 2.5 - halfTexel;
-    output.tap2 = uv - step * 1.5 - halfTexel;
-    output.tap3 = uv - step * 0.5 - halfTexel;
-    output.tap4 = uv + step * 0.5 + halfTexel;
-    output.tap5 = uv + step * 1.5 + halfTexel;
-    output.tap6 = uv + step * 2.5 + halfTexel;
-    output.tap7 = uv + step * 3.5 + halfTexel;
+    output.tap0 = centre - step * 3.5;
+    output.tap1 = centre - step * 2.5;
+    output.tap2 = centre - step * 1.5;
+    output.tap3 = centre - step * 0.5;
+    output.tap4 = centre + step * 0.5;
+    output.tap5 = centre + step * 1.5;
+    output.tap6 = centre + step * 2.5;
+    output.tap7 = centre + step * 3.5;
     return output;
 }
 
@@ -72,6 +74,25 @@ float4 ps_glow(BlurOutput input) : COLOR
     sum += (tex2D(glowMap, input.tap1) + tex2D(glowMap, input.tap6)) * 0.0955;
     sum += (tex2D(glowMap, input.tap0) + tex2D(glowMap, input.tap7)) * 0.0451;
     return sum;
+}
+
+struct CompositeOutput {
+    float4 position : POSITION;
+    float2 uv : TEXCOORD0;
+};
+
+CompositeOutput vs_composite(float3 position : POSITION, float2 uv : TEXCOORD0)
+{
+    CompositeOutput output;
+    output.position = float4(position.xy, 0, 1);
+    output.uv = uv;
+    return output;
+}
+
+// The small glow map stretched over the frame: its bilinear filter smooths the steps.
+float4 ps_composite(float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D(glowMap, uv);
 }
 
 struct EmissiveOutput {

@@ -3,6 +3,7 @@
 // derived from the lighting, fog and glow formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -529,6 +530,105 @@ TEST_P(WarmedUp, FramesLinkNoProgramAfterTheWarmUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, WarmedUp, AllLighting, lightingName);
+
+// The glow worked through by hand along one row of a screen whose left side shines with
+// 0.4 grey (emissive over black) and whose right side is black: every pass of the glow is
+// followed in 8-bit steps from the frame drawn without glow, and the row drawn with glow
+// must match it pixel by pixel near the edge, where both the 0.8 / 0.2 split and the shape
+// of the blur show.
+class GlowEdge : public Glow {
+protected:
+    static constexpr int TargetWidth = 128;  // the glow targets of a 640 x 480 screen: 128 x 64
+    static constexpr int Row = 240;
+    using Line = std::array<float, TargetWidth>;  // one row of a glow target, 0..255
+
+    // The left side reaches 3.5 pixels past the middle of the screen: the glow target's
+    // texel j then shows the frame's pixel 5j + 2 in the copy and in the emissive pass alike.
+    void drawEdge(bool glow)
+    {
+        scene.reset();  // its objects are in the World made before
+        makeWorld(Lighting::Combined, glow);
+        writeTexture("black.tga", {0, 0, 0});
+        writeTexture("grey.tga", {0.4f, 0.4f, 0.4f});
+        const float edge = 3.5f / (Width / 2.0f) * 60 * std::tan(3.14159265f / 6) * Width / Height;
+        SceneWriter().write(assets / "edge.qel3d",
+                            {{100, 1, {edge - 100, 0, 0}, {{"diffusemap", "black.tga"}, {"emissivemap", "grey.tga"}}}});
+        scene = instantiate("edge.qel3d");
+        renderFrame();
+    }
+
+    std::vector<float> row() const
+    {
+        std::vector<float> values;
+        for (int x = 0; x < Width; ++x) values.push_back(colourAt(x, Row)[0] * 255);
+        return values;
+    }
+
+    static float quantised(float value) { return std::round(std::clamp(value, 0.0f, 255.0f)); }
+
+    // The filtered read at texel position t (texel centres at whole numbers), wrapping.
+    static float sample(const Line& line, float t)
+    {
+        const float below = std::floor(t);
+        const float f = t - below;
+        const auto at = [&line](int i) { return line[static_cast<size_t>((i % TargetWidth + TargetWidth) % TargetWidth)]; };
+        return (1 - f) * at(static_cast<int>(below)) + f * at(static_cast<int>(below) + 1);
+    }
+
+    // One row pass of the blur: eight taps 0.5, 1.5, 2.5 and 3.5 spacings either side of
+    // each texel's centre, a spacing being half of 0.019 in texture units, with the
+    // Gaussian weights of the glow shader. A column pass leaves a row that is the same
+    // all the way down as it is (the weights sum to one).
+    static Line blurRow(const Line& line)
+    {
+        const float spacing = 0.019f * 0.5f * TargetWidth;
+        const float weights[4] = {0.2020f, 0.1574f, 0.0955f, 0.0451f};
+        Line blurred{};
+        for (int i = 0; i < TargetWidth; ++i) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float offset = (static_cast<float>(k) + 0.5f) * spacing;
+                sum += weights[k] * (sample(line, static_cast<float>(i) - offset) + sample(line, static_cast<float>(i) + offset));
+            }
+            blurred[static_cast<size_t>(i)] = quantised(sum);
+        }
+        return blurred;
+    }
+
+    // The row with glow from the row without: target = 0.2 x frame + emissive, blurred by
+    // columns and rows twice, read once per pixel (pixel x reads the target at x / 640, a
+    // full-screen quad's coordinate) and added to 0.8 x frame.
+    static std::vector<float> expectedGlow(const std::vector<float>& frame)
+    {
+        Line target{};
+        for (int j = 0; j < TargetWidth; ++j) {
+            const float shown = frame[static_cast<size_t>(5 * j + 2)];
+            target[static_cast<size_t>(j)] = quantised(quantised(shown * 51 / 255) + shown);
+        }
+        target = blurRow(blurRow(target));
+        std::vector<float> expected;
+        for (int x = 0; x < Width; ++x) {
+            const float glow = sample(target, static_cast<float>(x) * TargetWidth / Width - 0.5f);
+            expected.push_back(quantised(glow + frame[static_cast<size_t>(x)] * 204 / 255));
+        }
+        return expected;
+    }
+};
+
+TEST_F(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
+{
+    drawEdge(false);
+    const std::vector<float> frame = row();
+    ASSERT_NEAR(frame[300], 102, 1) << "the shining side";
+    ASSERT_NEAR(frame[340], 0, 1) << "the dark side";
+    const std::vector<float> expected = expectedGlow(frame);
+
+    drawEdge(true);
+    const std::vector<float> shown = row();
+    for (int x = 270; x < 380; ++x)
+        EXPECT_NEAR(shown[static_cast<size_t>(x)], expected[static_cast<size_t>(x)], 1.5) << "pixel " << x;
+    EXPECT_GT(expected[330], 20) << "the glow reaches past the edge";
+}
 
 // Seven frames, each a self-lit square of its own red level, played as the player's run.
 TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)

@@ -271,7 +271,7 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithItsFirstEightLights)
                    "constant emissiveMap", "draw front 1", "render target", "render target",
                    "constant matProjViewMatrix", "draw front 1",
                    "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
-                   "render target", "render target"}));
+                   "render target", "render target", "render target"}));
     const Material& material = *world.objects[0]->material;
     GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
     EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 8);
@@ -289,10 +289,10 @@ TEST_F(PixelFrame, GlowRedrawsDepthEmissiveAndFogIntoItsTarget)
     EXPECT_EQ(afterGlowBegins,
               (Log{"render target", "render target", "constant matProjViewMatrix", "draw front 1",
                    "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
-                   "render target", "render target"}));
+                   "render target", "render target", "render target"}));
     Log names = drawn();
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != "front"; }), 6)
-        << "two tints of the frame and four blur passes, each one full-screen quad";
+        << "the tint of the frame, four blur passes and the glow laid over the frame, each one full-screen quad";
 }
 
 TEST_F(PixelFrame, GlowOffLeavesTheFrameAlone)

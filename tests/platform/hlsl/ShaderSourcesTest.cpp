@@ -27,7 +27,7 @@ struct ShaderFile {
 const std::vector<ShaderFile> shaderFiles{
     {"shaders/glow.sh",
      {{"vs_glow", "vs_1_1"}, {"ps_glow", "ps_2_0"}, {"vs_quad", "vs_1_1"}, {"ps_quad", "ps_1_1"},
-      {"vs_emissive", "vs_1_1"}, {"ps_emissive", "ps_2_0"}},
+      {"vs_composite", "vs_1_1"}, {"ps_composite", "ps_2_0"}, {"vs_emissive", "vs_1_1"}, {"ps_emissive", "ps_2_0"}},
      {"optTextured"}},
     {"shaders/zfill.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_1_1"}}, {"optTexture"}},
     {"shaders/perpixel.sh",
