@@ -145,9 +145,10 @@ private:
 TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
     const fs::path moved = root / "moved";
     fs::copy(prefix(), moved, fs::copy_options::recursive);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run on a display of the test's own";
     XServerView screen;
-    ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(std::getenv("DISPLAY")),
-                      root / "game.log");
+    ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(display), root / "game.log");
     const auto waitFor = [&](const std::function<bool()>& shown) {
         for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
             if (shown()) return true;
