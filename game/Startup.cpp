@@ -52,7 +52,12 @@ void startSound(SoundSystem& sound, const GameSettings& settings)
 
 void openFullScreen(RenderDevice& device, const GameSettings& settings)
 {
-    device.create(settings.width, settings.height, 1, Depth24Stencil8, 1, 0);
+    openDeviceWindow(device, settings, true);
+}
+
+void openDeviceWindow(RenderDevice& device, const GameSettings& settings, bool fullscreen)
+{
+    device.create(settings.width, settings.height, 1, Depth24Stencil8, fullscreen ? 1 : 0, 0);
 }
 
 void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings, SoundSystem& sound)
@@ -88,7 +93,7 @@ void alternateMenuAndLevels(Game& game, World& world)
     }
 }
 
-int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder)
+int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, bool windowed)
 {
     if (enterDataFolder) enterDataFolder();
     GameSettings& settings = GameSettings::instance();
@@ -99,7 +104,7 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
 
     os::showCursor(false);
     startSound(sound, settings);
-    openFullScreen(device, settings);
+    openDeviceWindow(device, settings, !windowed);
     {
         World world;
         setUpWorld(world, device, settings, sound);
@@ -127,10 +132,10 @@ int report(const Exception& error)
 
 }  // namespace
 
-int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder)
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, bool windowed)
 {
     try {
-        return play(runOptionsDialog, enterDataFolder);
+        return play(runOptionsDialog, enterDataFolder, windowed);
     } catch (const Exception& error) {
         return report(error);
     }

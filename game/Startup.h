@@ -24,8 +24,9 @@ using OptionsDialogRunner = std::function<bool(const OptionsHardware&, GameSetti
 using DataFolderEntry = std::function<void()>;
 
 // The process's exit code: 0 after Exit (in the options dialog or the title menu), 1 after
-// an error report.
-int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder = {});
+// an error report. `windowed` starts the game in a window instead of full screen.
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder = {},
+            bool windowed = false);
 
 // The steps of the start-up after the options dialog, in the order the game takes them;
 // also for programs that play the levels another way (the level benchmark).
@@ -36,6 +37,8 @@ RenderDevice& loadRenderDevice();
 void startSound(SoundSystem& sound, const GameSettings& settings);
 // The chosen resolution, full screen, 32-bit colour, depth with stencil.
 void openFullScreen(RenderDevice& device, const GameSettings& settings);
+// The same in a window of the chosen size.
+void openDeviceWindow(RenderDevice& device, const GameSettings& settings, bool fullscreen);
 // The World's start colours, set-up, asset folder and sound system.
 void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings, SoundSystem& sound);
 // The Game drawing into the World, the five entity kinds, and the camera's lens.

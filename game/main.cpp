@@ -1,16 +1,28 @@
 // qelgame: the ninja game. Finds its "assets/" and "shaders/" from its own place, so it
 // starts from any folder.
+#include "game/CommandLine.h"
 #include "game/DataFolder.h"
 #include "game/Startup.h"
 #include "game/options/OptionsDialog.h"
 #include "platform/ui/ConsoleWindowGtk.h"
 
-int main()
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
+    const QEL::CommandLine line = QEL::readCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(QEL::usageText, stdout);
+        return 0;
+    }
+    if (!line.unknown.empty()) {
+        std::fprintf(stderr, "qelgame: unknown option %s\n%s", line.unknown.c_str(), QEL::usageText);
+        return 2;
+    }
     QEL::ui::installConsoleWindow();
     return QEL::runGame(
         [](const QEL::OptionsHardware& hardware, QEL::GameSettings& settings) {
             return QEL::runOptionsDialog(hardware, settings);
         },
-        QEL::enterDataFolder);
+        QEL::enterDataFolder, line.windowed);
 }

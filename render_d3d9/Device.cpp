@@ -22,6 +22,7 @@
 #include "render_d3d9/TextureStageSet.h"
 #include "render_d3d9/VertexBuffer.h"
 #include "platform/os/Messages.h"
+#include "platform/os/VirtualKeys.h"
 
 namespace QEL::d3d9 {
 
@@ -31,11 +32,23 @@ const char* const Module = "QEL Renderer D3D9 (Device)";
 const char* const WindowClassName = "rd3d9Window";
 const char* const WindowTitle = "Qelwyns Engine 1.5 - Direct3D9 render module";
 
+// Alt+Enter or F11, not held down: the player switches between full screen and a window.
+bool asksForOtherWindowType(uint32_t message, os::WPARAM key, os::LPARAM flags)
+{
+    const bool firstPress = (flags & os::KEY_PREVIOUSLY_DOWN) == 0;
+    return firstPress && ((message == os::WM_SYSKEYDOWN && key == os::VK_RETURN) ||
+                          (message == os::WM_KEYDOWN && key == os::VK_F11));
+}
+
 // Closing the window ends the game's loop through the quit message.
 os::LRESULT windowProcedure(os::HWND window, uint32_t message, os::WPARAM wParam, os::LPARAM lParam)
 {
     if (message == os::WM_CLOSE) {
         os::postQuitMessage(0);
+        return 0;
+    }
+    if (asksForOtherWindowType(message, wParam, lParam) && module().theDevice) {
+        module().theDevice->switchWindowType();
         return 0;
     }
     return os::defWindowProc(window, message, wParam, lParam);
@@ -187,6 +200,12 @@ int Device::setWindowType(int newFullscreen)
     const int result = reset("There was a problem while reseting the device for the new window type.");
     fullscreen = newFullscreen;
     return result;
+}
+
+void Device::switchWindowType()
+{
+    if (device())
+        setWindowType(fullscreen != 0 ? 0 : 1);
 }
 
 int Device::setResolution(int newWidth, int newHeight)

@@ -50,6 +50,10 @@ public:
     void unbindPixelShader() override;
     ShaderVersions getShaderVersions() override;
 
+    // Full screen to a window of the device's size, or back; nothing without a device.
+    void switchWindowType();
+    bool isFullscreen() const { return fullscreen != 0; }
+
     // Called by a texture that made one of its surfaces render target 0.
     void setCurrentTarget(gpu::Surface* surface) { currentTarget = surface; }
 

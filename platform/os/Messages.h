@@ -19,10 +19,14 @@ constexpr uint32_t WM_QUIT = 0x0012;     // wParam: exit code; belongs to no win
 constexpr uint32_t WM_KEYDOWN = 0x0100;  // wParam: virtual-key code; lParam: see below
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;     // wParam: character code, posted by translateMessage
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104;  // a key pressed while Alt is down; as WM_KEYDOWN
+constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_COMMAND = 0x0111;  // low word of wParam: control id
 
-// lParam of key messages: repeat count 1 in the low word; bit 30 set when the key was
-// already down (an auto-repeat or a key up); bit 31 set for a key up.
+// lParam of key messages: repeat count 1 in the low word; bit 29 set while Alt is down
+// (system keys); bit 30 set when the key was already down (an auto-repeat or a key up);
+// bit 31 set for a key up.
+constexpr LPARAM KEY_ALT_DOWN = LPARAM(1) << 29;
 constexpr LPARAM KEY_PREVIOUSLY_DOWN = LPARAM(1) << 30;
 constexpr LPARAM KEY_RELEASED = LPARAM(1) << 31;
 

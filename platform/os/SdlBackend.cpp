@@ -82,15 +82,16 @@ void SdlBackend::handleKey(const SDL_Event& event) {
     const KeyCodes codes = keyCodesFromSdl(event.key.keysym.sym);
     if (codes.virtualKey == 0) return;
     const bool pressed = event.type == SDL_KEYDOWN;
-    if (pressed)
-        heldKeys.insert(codes.sidedKey);
-    else
-        heldKeys.erase(codes.sidedKey);
+    if (pressed) heldKeys.insert(codes.sidedKey);
+    // Keys pressed or released while Alt is down are system keys (Alt+Enter), as on Windows.
+    const bool alt = isKeyHeld(VK_MENU);
+    if (!pressed) heldKeys.erase(codes.sidedKey);
     LPARAM lParam = 1;
+    if (alt) lParam |= KEY_ALT_DOWN;
     if (!pressed) lParam |= KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
     if (pressed && event.key.repeat != 0) lParam |= KEY_PREVIOUSLY_DOWN;
-    postMessage(windowWithId(event.key.windowID), pressed ? WM_KEYDOWN : WM_KEYUP,
-                static_cast<WPARAM>(codes.virtualKey), lParam);
+    const uint32_t message = pressed ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    postMessage(windowWithId(event.key.windowID), message, static_cast<WPARAM>(codes.virtualKey), lParam);
 }
 
 HWND SdlBackend::windowWithId(uint32_t id) const {

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/FormatInfo.h"
 #include "platform/gpu/ResourceChecks.h"
+#include "platform/gpu/opengl/GLWindowMode.h"
 #include "platform/gpu/opengl/MatrixMath.h"
 
 #include <SDL2/SDL.h>
@@ -138,7 +139,13 @@ Result GLDevice::buildBackBuffer(const PresentParameters& parameters) {
 }
 
 void GLDevice::applyWindowMode(const PresentParameters& parameters) {
-    SDL_SetWindowFullscreen(sdlWindow(window), parameters.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A window that never covered the display keeps the size its owner gave it.
+    if (!parameters.windowed)
+        coverDisplay(sdlWindow(window));
+    else if (coveringDisplay)
+        showAsWindow(sdlWindow(window), static_cast<int>(parameters.backBufferWidth),
+                     static_cast<int>(parameters.backBufferHeight));
+    coveringDisplay = !parameters.windowed;
     const bool waitForRetrace = parameters.presentationInterval != presentInterval::Immediate;
     SDL_GL_SetSwapInterval(waitForRetrace ? 1 : 0);
 }

@@ -138,6 +138,7 @@ private:
     bool programChoiceChanged = true;
     uint32_t enabledAttributes = 0;
     bool inScene = false;
+    bool coveringDisplay = false;
     uint64_t draws = 0;
 };
 

@@ -83,20 +83,7 @@ std::optional<XServerView::WindowState> XServerView::window(unsigned long id) co
 }
 
 bool XServerView::viewableWindowTitled(const std::string& title) const {
-    XSync(display, False);
-    const ErrorsIgnored errors(display);
-    bool found = false;
-    forEachWindow(display, DefaultRootWindow(display), [&](Window window) {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XFetchName(display, window, &name) && name) {
-            if (title == name && XGetWindowAttributes(display, window, &attributes) &&
-                attributes.map_state == IsViewable)
-                found = true;
-            XFree(name);
-        }
-    });
-    return found;
+    return viewableWindowState(title).has_value();
 }
 
 std::optional<XServerView::WindowState> XServerView::viewableWindowState(const std::string& title) const {

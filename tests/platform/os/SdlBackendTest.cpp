@@ -83,6 +83,24 @@ TEST_F(SdlWindow, KeyPressBecomesKeyDownAndHeldState) {
     pushKey(SDL_KEYUP, SDLK_RSHIFT);
 }
 
+TEST_F(SdlWindow, KeysWhileAltIsDownAreSystemKeys) {
+    pushKey(SDL_KEYDOWN, SDLK_LALT);
+    EXPECT_EQ(nextMessage(WM_SYSKEYDOWN).wParam, WPARAM(VK_MENU));
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    const Message enter = nextMessage(WM_SYSKEYDOWN);
+    EXPECT_EQ(enter.wParam, WPARAM(VK_RETURN));
+    EXPECT_NE(enter.lParam & KEY_ALT_DOWN, 0);
+    pushKey(SDL_KEYUP, SDLK_RETURN);
+    EXPECT_EQ(nextMessage(WM_SYSKEYUP).wParam, WPARAM(VK_RETURN));
+    pushKey(SDL_KEYUP, SDLK_LALT);
+    EXPECT_EQ(nextMessage(WM_SYSKEYUP).wParam, WPARAM(VK_MENU));
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    const Message plain = nextMessage(WM_KEYDOWN);
+    EXPECT_EQ(plain.wParam, WPARAM(VK_RETURN));
+    EXPECT_EQ(plain.lParam & KEY_ALT_DOWN, 0);
+    pushKey(SDL_KEYUP, SDLK_RETURN);
+}
+
 TEST_F(SdlWindow, CloseGoesToTheWindowProcedureAndQuitToTheQueue) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
