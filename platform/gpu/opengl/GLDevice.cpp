@@ -181,23 +181,31 @@ Result GLDevice::present() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
     const SurfaceDesc source = backBuffer->desc();
-    // Scale to fit with the aspect ratio kept; the bars stay black.
-    const double scale = std::min(static_cast<double>(width) / source.width, static_cast<double>(height) / source.height);
-    const auto shownWidth = static_cast<GLint>(source.width * scale), shownHeight = static_cast<GLint>(source.height * scale);
-    const GLint left = (width - shownWidth) / 2, bottom = (height - shownHeight) / 2;
-    shared->cache.enable(Capability::ScissorTest, false);
+    const PresentLayout layout = presentLayout(width, height, source.width, source.height);
     shared->cache.colorMask(colorWrite::All);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->colorFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const GLenum filter = shownWidth == static_cast<GLint>(source.width) ? GL_NEAREST : GL_LINEAR;
+    clearBars(layout.bars);
+    const WindowArea& to = layout.picture;
     // Row 0 of the back buffer is the top of the picture, the window counts rows from the bottom.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(source.width), static_cast<GLint>(source.height), left,
-                      bottom + shownHeight, left + shownWidth, bottom, GL_COLOR_BUFFER_BIT, filter);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(source.width), static_cast<GLint>(source.height), to.x,
+                      to.y + to.height, to.x + to.width, to.y, GL_COLOR_BUFFER_BIT,
+                      layout.wholeScale ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(sdlWindow(window));
     shared->cache.rebindFramebuffer();
     return Result::Ok;
+}
+
+// Black where the picture does not reach; the blit then covers the rest. The blit obeys
+// the scissor test too, so it is off again afterwards.
+void GLDevice::clearBars(const std::vector<WindowArea>& bars) {
+    glClearColor(0, 0, 0, 1);
+    shared->cache.enable(Capability::ScissorTest, true);
+    for (const WindowArea& bar : bars) {
+        shared->cache.scissor({bar.x, bar.y, bar.width, bar.height});
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    shared->cache.enable(Capability::ScissorTest, false);
 }
 
 Result GLDevice::getBackBuffer(Surface*& surface) {

@@ -11,6 +11,7 @@
 #include "platform/gpu/opengl/GLShared.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 #include "platform/gpu/opengl/GLTextures.h"
+#include "platform/gpu/opengl/PresentLayout.h"
 
 #include <array>
 #include <memory>
@@ -91,6 +92,7 @@ private:
     Result buildBackBuffer(const PresentParameters& parameters);
     void releaseBackBuffer();
     void applyWindowMode(const PresentParameters& parameters);
+    void clearBars(const std::vector<WindowArea>& bars);
     void useTarget(GLSurface* surface);
     Result createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out);
     Result textureFormatFor(const TextureRequest& request, uint32_t maxExtent, uint32_t& levels,

@@ -1,0 +1,102 @@
+// The presented picture as the X server shows it in the window: a 64 x 48 back buffer in a
+// 128 x 128 window is doubled pixel for pixel (no filtering across its edges), centred,
+// with black bars above and below.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/gpu/Adapter.h"
+#include "tests/platform/desktop/XServerView.h"
+
+namespace QEL::gpu {
+namespace {
+
+constexpr const char* Title = "present test";
+constexpr int WindowSize = 128;
+constexpr uint32_t PictureWidth = 64, PictureHeight = 48;
+
+class GLPresent : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        adapter = createOpenGLAdapter();
+        ASSERT_TRUE(adapter);
+        window = SDL_CreateWindow(Title, 0, 0, WindowSize, WindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        ASSERT_TRUE(window) << SDL_GetError();
+        PresentParameters parameters;
+        parameters.backBufferWidth = PictureWidth;
+        parameters.backBufferHeight = PictureHeight;
+        parameters.backBufferFormat = Format::X8R8G8B8;
+        parameters.windowed = true;
+        parameters.presentationInterval = presentInterval::Immediate;
+        ASSERT_EQ(adapter->createDevice(DeviceType::Hal, window, createFlags::HardwareVertexProcessing, parameters,
+                                        device),
+                  Result::Ok);
+    }
+
+    void TearDown() override
+    {
+        device.reset();
+        if (window) SDL_DestroyWindow(window);
+        adapter.reset();
+    }
+
+    // The back buffer's left half white, its right half blue.
+    void presentHalves()
+    {
+        ASSERT_EQ(device->clear(clearFlags::Target, 0xFF0000FF, 1, 0), Result::Ok);
+        ASSERT_EQ(device->setScissorRect({0, 0, PictureWidth / 2, PictureHeight}), Result::Ok);
+        device->setRenderState(RenderState::ScissorTestEnable, 1);
+        ASSERT_EQ(device->clear(clearFlags::Target, 0xFFFFFFFF, 1, 0), Result::Ok);
+        device->setRenderState(RenderState::ScissorTestEnable, 0);
+        ASSERT_EQ(device->present(), Result::Ok);
+    }
+
+    // The window's client area as the X server shows it, once the picture has arrived.
+    std::vector<uint32_t> shown(const test::XServerView& view)
+    {
+        std::vector<uint32_t> pixels;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            presentHalves();
+            const auto state = view.viewableWindowState(Title);
+            if (state) {
+                pixels = view.readScreen(state->x, state->y, WindowSize, WindowSize);
+                if (pixels[64 * WindowSize + 10] == 0xFFFFFF) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return pixels;
+    }
+
+    std::unique_ptr<Adapter> adapter;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Device> device;
+};
+
+TEST_F(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
+{
+    test::XServerView view;
+    const std::vector<uint32_t> pixels = shown(view);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(WindowSize * WindowSize));
+    const auto at = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y * WindowSize + x)]; };
+    // 48 rows doubled are 96, centred: 16 rows of bar above and below.
+    for (int x : {0, 63, 64, 127}) {
+        EXPECT_EQ(at(x, 0), 0u) << x;
+        EXPECT_EQ(at(x, 15), 0u) << x;
+        EXPECT_EQ(at(x, 112), 0u) << x;
+        EXPECT_EQ(at(x, 127), 0u) << x;
+    }
+    for (int y : {16, 64, 111}) {
+        EXPECT_EQ(at(0, y), 0xFFFFFFu) << y;
+        EXPECT_EQ(at(63, y), 0xFFFFFFu) << "the last white pixel, doubled, unmixed with blue; row " << y;
+        EXPECT_EQ(at(64, y), 0x0000FFu) << "the first blue pixel, doubled; row " << y;
+        EXPECT_EQ(at(127, y), 0x0000FFu) << y;
+    }
+}
+
+}  // namespace
+}  // namespace QEL::gpu
