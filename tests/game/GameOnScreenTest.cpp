@@ -24,9 +24,10 @@
 namespace QEL::test {
 namespace {
 
-// The real desktop, watched: the title menu is the first loop that reads the counter, so
-// time is measured from that read. At given menu times a picture of the last presented
-// frame is taken and keys are pressed.
+// The real desktop, watched, on a clock of its own: from the title menu's first counter
+// read on, every read moves time on by one frame of 1/60 s, so the menu's fades and the
+// level's start are judged at known frames however slowly a loaded machine draws them. At
+// given menu times a picture of the last presented frame is taken and keys are pressed.
 class WatchedDesktop : public os::SdlBackend {
 public:
     struct Step {
@@ -37,15 +38,15 @@ public:
     explicit WatchedDesktop(std::vector<Step> steps) : steps(std::move(steps)) {}
 
     int64_t counter() override {
-        const int64_t now = SdlBackend::counter();
-        if (menuStart == 0) menuStart = now;
+        if (menuStart == 0) menuStart = now = SdlBackend::counter();
+        now += counterFrequency() / 60;
         return now;
     }
 
     void pumpEvents() override {
         SdlBackend::pumpEvents();
         if (menuStart == 0) return;
-        const double seconds = static_cast<double>(SdlBackend::counter() - menuStart) / counterFrequency();
+        const double seconds = static_cast<double>(now - menuStart) / counterFrequency();
         if (next < steps.size() && seconds >= steps[next].seconds) {
             pictures.push_back(d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA));
             if (steps[next].key != 0) os::postMessage(nullptr, os::WM_KEYDOWN, steps[next].key, 1);
@@ -60,6 +61,7 @@ private:
     std::vector<Step> steps;
     size_t next = 0;
     int64_t menuStart = 0;
+    int64_t now = 0;
 };
 
 // Mean of r + g + b over a rectangle in screen units, on the screen the dialog chose.
