@@ -20,13 +20,12 @@ function(qel_test name)
   qel_register_test(${name} ${ARG_LABEL} ${name})
 endfunction()
 
-# qel_desktop_test(<name> [MANAGED] LABEL <label> SOURCES ... DEPENDS ...)
+# qel_desktop_test(<name> LABEL <label> SOURCES ... DEPENDS ...)
 # A test program that judges windows by the X server's own view. It runs twice, each
 # time on a display of its own (tests/platform/desktop/own-display.sh): once bare and
-# once (<name>_wm) under a window manager; with MANAGED only under the window manager,
-# for programs whose full screen needs one.
+# once (<name>_wm) under a window manager.
 function(qel_desktop_test name)
-  cmake_parse_arguments(ARG "MANAGED" "LABEL" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS" ${ARGN})
   if(NOT TARGET qel_desktop_test_support)
     find_package(X11 REQUIRED)
     add_library(qel_desktop_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/platform/desktop/XServerView.cpp)
@@ -36,9 +35,7 @@ function(qel_desktop_test name)
   endif()
   qel_test_program(${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS} qel_desktop_test_support)
   set(display ${PROJECT_SOURCE_DIR}/tests/platform/desktop/own-display.sh)
-  if(NOT ARG_MANAGED)
-    qel_register_test(${name} ${ARG_LABEL} ${display} $<TARGET_FILE:${name}>)
-  endif()
+  qel_register_test(${name} ${ARG_LABEL} ${display} $<TARGET_FILE:${name}>)
   qel_register_test(${name}_wm ${ARG_LABEL} ${display} --window-manager $<TARGET_FILE:${name}>)
 endfunction()
 
