@@ -30,7 +30,8 @@ fs::path runningExecutable()
 {
     std::error_code failure;
     fs::path executable = fs::read_symlink("/proc/self/exe", failure);
-    if (failure) throw Exception(ModuleLabel, "Data folder not found", "The program's own path is unknown: " + failure.message());
+    if (failure)
+        throw Exception(ModuleLabel, "Data folder not found", "The program's own path is unknown: " + failure.message());
     return executable;
 }
 

@@ -99,7 +99,8 @@ std::vector<Colour> backdropSamples(const Colour& backdrop, int side)
             const float distance = std::sqrt(dx * dx + dy * dy) / discRadius;
             if (distance > 1.0f) continue;
             const float shade = 1.0f - 0.45f * distance * distance;
-            samples[size_t(y) * size_t(side) + size_t(x)] = {backdrop.r * shade, backdrop.g * shade, backdrop.b * shade, 1};
+            samples[size_t(y) * size_t(side) + size_t(x)] = {backdrop.r * shade, backdrop.g * shade,
+                                                             backdrop.b * shade, 1};
         }
     return samples;
 }
@@ -113,7 +114,8 @@ Image averaged(const std::vector<Colour>& samples, int size)
             Colour sum{0, 0, 0, 0};
             for (int sy = 0; sy < samplesPerSide; ++sy)
                 for (int sx = 0; sx < samplesPerSide; ++sx) {
-                    const Colour& s = samples[size_t(y * samplesPerSide + sy) * size_t(side) + size_t(x * samplesPerSide + sx)];
+                    const size_t row = size_t(y * samplesPerSide + sy), column = size_t(x * samplesPerSide + sx);
+                    const Colour& s = samples[row * size_t(side) + column];
                     sum = {sum.r + s.r * s.a, sum.g + s.g * s.a, sum.b + s.b * s.a, sum.a + s.a};
                 }
             // Colours weighted by coverage, so the transparent outside does not darken the edge.
@@ -136,7 +138,9 @@ Image iconPicture(const ScenePart& mesh, const Image& diffuse, const IconView& v
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::array<ViewVertex, 3> triangle = {placed[mesh.indices[i]], placed[mesh.indices[i + 1]],
                                                     placed[mesh.indices[i + 2]]};
-        const float lit = ambient + (1.0f - ambient) * std::max(0.0f, dot(turned(mesh.vertices[mesh.indices[i]].normal, view), towardsLight));
+        // Flat shading: the faces are flat, so one corner's normal serves the whole triangle.
+        const Vector3 normal = turned(mesh.vertices[mesh.indices[i]].normal, view);
+        const float lit = ambient + (1.0f - ambient) * std::max(0.0f, dot(normal, towardsLight));
         drawTriangle(triangle, {lit, lit, lit, 1}, diffuse, samples, depths, side);
     }
     return averaged(samples, size);
