@@ -79,6 +79,7 @@ void setUpGame(Game& game, World& world)
     game.registerEntity("cannon", new Cannon());
     game.registerEntity("sound", new Sound());
     world.camera->setPerspective(60, 1.333f, 1, 1000);
+    game.pauseSounds = [](bool paused) { SoundSystem::instance()->pauseSounds(paused); };
 }
 
 namespace {

@@ -41,7 +41,8 @@ void openFullScreen(RenderDevice& device, const GameSettings& settings);
 void openDeviceWindow(RenderDevice& device, const GameSettings& settings, bool fullscreen);
 // The World's start colours, set-up, asset folder and sound system.
 void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings, SoundSystem& sound);
-// The Game drawing into the World, the five entity kinds, and the camera's lens.
+// The Game drawing into the World, the five entity kinds, the camera's lens, and sound that
+// pauses while the game's window is in the background.
 void setUpGame(Game& game, World& world);
 
 }  // namespace QEL

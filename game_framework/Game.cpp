@@ -112,10 +112,30 @@ bool Game::pumpMessages() {
             return true;
         }
         if (message.message == os::WM_KEYDOWN && message.wParam == os::VK_ESCAPE) return true;
+        if (message.message == os::WM_KILLFOCUS && waitForFocus()) return true;
         os::translateMessage(message);
         os::dispatchMessage(message);
     }
     return false;
+}
+
+bool Game::waitForFocus() {
+    os::showCursor(true);
+    if (pauseSounds) pauseSounds(true);
+    os::Message message;
+    bool quitting = false;
+    while (!quitting) {
+        quitting = !os::getMessage(message);
+        if (message.message == os::WM_SETFOCUS) break;
+        os::translateMessage(message);
+        os::dispatchMessage(message);
+    }
+    if (quitting) os::postQuitMessage(static_cast<int>(message.wParam));
+    if (pauseSounds) pauseSounds(false);
+    os::showCursor(false);
+    // The time away is no game time.
+    measureFrameTime(startCounter, counterFrequency);
+    return quitting;
 }
 
 float Game::frameStep(float measured) {

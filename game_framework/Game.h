@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -28,6 +29,9 @@ public:
     int32_t warmupFrames = 0;           // frames left that run with warmupStep
     int64_t startCounter = 0;
     int64_t counterFrequency = 0;
+    // Pauses (true) or resumes the level's sounds while the game's window is in the
+    // background; unset, sound is left alone.
+    std::function<void(bool paused)> pauseSounds;
 
     Game() = default;
     // Destroys the prototypes and any entity still live.
@@ -58,6 +62,10 @@ public:
 private:
     // Dispatches the pending messages; true when one of them ends the level.
     bool pumpMessages();
+    // The player switched to another window: the level stands still, its sounds paused and
+    // the cursor shown, until the window has the keyboard again. True when a quit message
+    // came meanwhile (it is passed on).
+    bool waitForFocus();
     float frameStep(float measured);
     void simulate(float dt);
     void collidePairs();

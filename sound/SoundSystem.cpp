@@ -78,4 +78,6 @@ void SoundSystem::update() {
     if (hardware) audio::update();
 }
 
+void SoundSystem::pauseSounds(bool paused) { audio::setPaused(audio::ALL_CHANNELS, paused); }
+
 }  // namespace QEL

@@ -33,6 +33,8 @@ public:
     void setReverb(const ReverbProperties& properties);
     void setListener(const Vector3& position, const Vector3& forward, const Vector3& up);
     void update();
+    // Pauses or resumes every sound effect; music goes on.
+    void pauseSounds(bool paused);
 
     // Positional sound, listener and reverb are on.
     bool hasHardware() const { return hardware; }

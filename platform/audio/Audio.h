@@ -41,6 +41,7 @@ bool streamClose(StreamHandle stream);
 // non-looping sample. A channel whose voice has since been reused is stale: calls on it
 // do nothing and return false.
 Channel playSound(Channel channel, SampleHandle sample);
+// ALL_CHANNELS pauses or resumes every sample; music streams go on.
 bool setPaused(Channel channel, bool paused);
 bool setVolume(Channel channel, int volume);
 bool set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity);

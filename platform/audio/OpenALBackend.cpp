@@ -314,13 +314,22 @@ void OpenALBackend::release(Voice& voice) {
 
 bool OpenALBackend::setPaused(Channel channel, bool paused) {
     std::lock_guard lock(mutex);
+    if (channel == ALL_CHANNELS && voices) {
+        for (Voice& voice : voices->all())
+            if (voice.use == Voice::Use::sample) pauseVoice(voice, paused);
+        return true;
+    }
     Voice* voice = voices ? voices->find(channel) : nullptr;
     if (!voice) return false;
-    // A sound that has ended stays ended: only a paused voice resumes.
-    const ALint state = sourceState(voice->source);
-    if (paused && state == AL_PLAYING) alSourcePause(voice->source);
-    if (!paused && state == AL_PAUSED) alSourcePlay(voice->source);
+    pauseVoice(*voice, paused);
     return true;
+}
+
+void OpenALBackend::pauseVoice(Voice& voice, bool paused) {
+    // A sound that has ended stays ended: only a paused voice resumes.
+    const ALint state = sourceState(voice.source);
+    if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+    if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
 }
 
 bool OpenALBackend::setVolume(Channel channel, int volume) {

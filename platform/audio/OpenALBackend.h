@@ -85,6 +85,7 @@ private:
     Voice* claimVoice(Voice::Use use);
     void placeVoice(const Voice& voice, float minDistance, float maxDistance);
     void release(Voice& voice);
+    void pauseVoice(Voice& voice, bool paused);
     void serviceStreams();
 
     void startWorker();

@@ -35,6 +35,7 @@ using StreamHandle = std::uint32_t;
 // -1 is never a valid channel; a failed play returns it.
 using Channel = std::int32_t;
 constexpr Channel NO_CHANNEL = -1;
+constexpr Channel ALL_CHANNELS = -3;  // setPaused: every voice playing a sample
 
 // Left-handed world coordinates: x right, y up, z forward.
 struct Vec3 {

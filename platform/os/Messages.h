@@ -14,6 +14,8 @@ using LRESULT = intptr_t;
 
 // Message codes, with their Windows values.
 constexpr uint32_t WM_NULL = 0x0000;
+constexpr uint32_t WM_SETFOCUS = 0x0007;   // to a window: it has the keyboard again
+constexpr uint32_t WM_KILLFOCUS = 0x0008;  // to a window: the keyboard went elsewhere; no key is held
 constexpr uint32_t WM_CLOSE = 0x0010;    // to a window: its close box was pressed
 constexpr uint32_t WM_QUIT = 0x0012;     // wParam: exit code; belongs to no window
 constexpr uint32_t WM_KEYDOWN = 0x0100;  // wParam: virtual-key code; lParam: see below

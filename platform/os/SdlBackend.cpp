@@ -69,9 +69,27 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         handleKey(event);
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            if (HWND window = windowWithId(event.window.windowID)) postMessage(window, WM_CLOSE, 0, 0);
-        }
+        handleWindowEvent(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& event) {
+    HWND window = windowWithId(event.window.windowID);
+    if (window == nullptr) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        postMessage(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Key releases made elsewhere never reach this window: nothing counts as held.
+        heldKeys.clear();
+        postMessage(window, WM_KILLFOCUS, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        postMessage(window, WM_SETFOCUS, 0, 0);
         break;
     default:
         break;

@@ -35,6 +35,7 @@ private:
     bool startVideo();
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
     HWND windowWithId(uint32_t id) const;
 
     bool eventsStarted = false;

@@ -199,6 +199,33 @@ TEST_F(Loopback, PauseHoldsASoundAndAnEndedSoundIsNotRestarted) {
     EXPECT_LT(level(1.1, 1.3), 1e-5);
 }
 
+// While the game's window is in the background its sound effects wait; the music goes on.
+TEST_F(Loopback, PausingAllChannelsHoldsTheSamplesButNotTheMusic) {
+    const SampleHandle tone = load(test::sine(441, 1.0f, 0.5f), LOOP_NORMAL);
+    const Channel effect = audio.playSound(FREE, tone);
+    render(0.2);
+    const double effectAlone = level(0.05, 0.2);
+    ASSERT_GT(effectAlone, 0.1);
+    ASSERT_TRUE(audio.setPaused(ALL_CHANNELS, true));
+    render(0.3);
+    EXPECT_LT(level(0.22, 0.5), 1e-5) << "the sample waits";
+    const Channel music = audio.streamPlay(FREE, audio.streamOpen(write(test::sine(882, 1.0f, 0.5f, 2), ".wav"), LOOP_NORMAL));
+    ASSERT_NE(music, NO_CHANNEL);
+    render(0.5);
+    const double musicAlone = level(0.6, 1.0);
+    EXPECT_GT(musicAlone, 0.1) << "the music plays";
+    ASSERT_TRUE(audio.setPaused(ALL_CHANNELS, true));
+    render(0.3);
+    EXPECT_NEAR(level(1.05, 1.3), musicAlone, 0.05 * musicAlone) << "pausing again leaves the music playing";
+    ASSERT_TRUE(audio.setPaused(ALL_CHANNELS, false));
+    render(0.3);
+    // Two tones of different pitch: their levels add as squares.
+    EXPECT_NEAR(level(1.35, 1.6), std::hypot(musicAlone, effectAlone), 0.05 * musicAlone)
+        << "the sample plays again beside the music";
+    audio.stopSound(effect);
+    audio.stopSound(music);
+}
+
 TEST_F(Loopback, TwoDimensionalSamplesIgnoreTheListenerAndKeepTheirChannels) {
     test::Pcm leftOnly = test::sine(441, 0.5f, 0.5f, 2);
     for (std::size_t i = 1; i < leftOnly.samples.size(); i += 2) leftOnly.samples[i] = 0.0f;

@@ -74,6 +74,7 @@ std::optional<XServerView::WindowState> XServerView::window(unsigned long id) co
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, id, &attributes)) return std::nullopt;
     WindowState state;
+    state.id = id;
     state.viewable = attributes.map_state == IsViewable;
     state.width = attributes.width;
     state.height = attributes.height;
@@ -127,6 +128,16 @@ void XServerView::typeKey(unsigned long keysym, unsigned long modifier) const {
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     if (held) XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServerView::setKey(unsigned long keysym, bool down) const {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServerView::focus(unsigned long id) const {
+    XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
 }
 

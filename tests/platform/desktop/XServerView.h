@@ -15,6 +15,7 @@ namespace QEL::test {
 class XServerView {
 public:
     struct WindowState {
+        unsigned long id = 0;
         bool viewable = false;
         int x = 0, y = 0;  // on the root window
         int width = 0, height = 0;
@@ -44,6 +45,12 @@ public:
     // Presses and releases the key (an X keysym such as XK_Return), with the modifier
     // keysym held around it when one is given.
     void typeKey(unsigned long keysym, unsigned long modifier = 0) const;
+
+    // Presses (down) or releases the key, as a key held for a while.
+    void setKey(unsigned long keysym, bool down) const;
+
+    // Gives the window the keyboard focus.
+    void focus(unsigned long id) const;
 
     // Makes a small window of the test's own, maps it and gives it the keyboard focus.
     unsigned long takeFocus();
