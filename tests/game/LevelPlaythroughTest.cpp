@@ -2,8 +2,8 @@
 // input timeline: the real level from assets/, the real level loop at a fixed frame time,
 // and keys held and released at set times. At 60 and 30 frames a second the run must end
 // at the exit within the level's time budget without the ninja ever being sent back to
-// its start. At 15 and 10 frames a second (a loaded machine) the ninja must at least never
-// pass through a floor or leave the level.
+// its start, after 45 to 120 s of play. At 15 and 10 frames a second (a loaded machine)
+// the ninja must at least never pass through a floor or leave the level.
 //
 // To work out or mend a timeline, set QEL_PLAYTHROUGH_TRACE=<seconds> and run one level
 // (--gtest_filter=*Level3At60fps): the ninja's position and map cell are printed at that
@@ -94,6 +94,9 @@ TEST_P(SmoothPlay, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     EXPECT_TRUE(player->exiting);
     EXPECT_EQ(driver->sendBacks, 0);
     EXPECT_EQ(driver->escape, "");
+    // A way through that a player takes a minute or two over, not a dash down a corridor.
+    EXPECT_GE(driver->time, 45.0) << "seconds of play";
+    EXPECT_LE(driver->time, 120.0) << "seconds of play";
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, SmoothPlay, ::testing::Combine(levels, ::testing::Values(60, 30)),
