@@ -1,0 +1,174 @@
+// Soak run: the game cycled for a set time on the OpenGL device and the silent sound
+// output. Each cycle takes the game's own start-up steps (settings, the "d3d9" module,
+// sound, full screen, World, Game and its entity kinds, the level table), shows the title
+// menu and chooses Play, plays the six levels through the game's level loop by their
+// recorded timelines at 60 steps a second of game time, drawing one frame every four steps
+// so that a cycle takes minutes rather than a quarter of an hour on a software renderer,
+// and takes everything down again.
+// The resident memory is printed every minute of wall time; at the end, its growth from the
+// end of the first cycle to the end of the last. Exits with 1 when that growth reaches
+// 1 MB or a level did not reach its gate.
+//
+// Needs a display and runs from the repository root (scripts/soak.sh does both):
+//   qel_soak [minutes after the first cycle, 30 if not given]
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "core/Exception.h"
+#include "game/GameSettings.h"
+#include "game/LevelTable.h"
+#include "game/Startup.h"
+#include "game/TitleMenu.h"
+#include "game_framework/Game.h"
+#include "graphics/RenderDevice.h"
+#include "graphics/World.h"
+#include "platform/os/Os.h"
+#include "platform/os/SdlBackend.h"
+#include "sound/SoundSystem.h"
+#include "tests/game/Timeline.h"
+
+namespace QEL::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Minutes = std::chrono::duration<double, std::ratio<60>>;
+
+constexpr int LevelCount = 6;
+// Steps of 1/60 s per drawn frame (the game's loop splits each frame into them).
+constexpr int64_t StepsPerFrame = 4;
+// The title menu is looked at for two seconds before Play is chosen.
+constexpr int MenuFrames = 30;
+
+long residentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The real desktop for windows and events, with a clock that advances by four steps of
+// 1/60 s at every reading, the keys that the timeline holds, and Return pressed once the menu has shown
+// for a while. Prints the resident memory once a minute.
+class SoakDesktop : public os::SdlBackend {
+public:
+    bool isKeyHeld(int virtualKey) override { return held.count(virtualKey) != 0; }
+    int64_t counterFrequency() override { return 60; }
+    int64_t counter() override
+    {
+        if (menuFramesLeft > 0 && --menuFramesLeft == 0) os::postMessage(nullptr, os::WM_KEYDOWN, os::VK_RETURN, 1);
+        printMemoryEveryMinute();
+        return ticks += StepsPerFrame;
+    }
+
+    void setKey(int virtualKey, bool down) { down ? (void)held.insert(virtualKey) : (void)held.erase(virtualKey); }
+    void choosePlaySoon() { menuFramesLeft = MenuFrames; }
+
+private:
+    void printMemoryEveryMinute()
+    {
+        const Clock::time_point now = Clock::now();
+        if (now < nextPrint) return;
+        std::printf("minute %4.0f: resident %ld KB\n", Minutes(now - started).count(), residentKilobytes());
+        std::fflush(stdout);
+        nextPrint += std::chrono::minutes(1);
+    }
+
+    int64_t ticks = 0;
+    int menuFramesLeft = 0;
+    std::set<int> held;
+    Clock::time_point started = Clock::now();
+    Clock::time_point nextPrint = started;
+};
+
+// The levels after Play; false when one of them did not end at its gate.
+bool playEveryLevel(Game& game, World& world, SoakDesktop& desktop,
+                    const std::array<test::Timeline, LevelCount>& timelines)
+{
+    bool everyGate = true;
+    for (int level = 1; level <= LevelCount; ++level) {
+        game.add(new test::TimelineDriver(timelines[level - 1],
+                                          [&](int key, bool down) { desktop.setKey(key, down); }));
+        game.result = 0;  // the loop never clears it; the player sets 1 at the gate
+        if (playLevel(game, world, levelTable().at(static_cast<size_t>(level - 1))) != 1) {
+            std::printf("level %d did not end at its gate\n", level);
+            everyGate = false;
+        }
+    }
+    return everyGate;
+}
+
+// Start-up, title menu, the six levels, and everything taken down again.
+bool runCycle(SoakDesktop& desktop, const std::array<test::Timeline, LevelCount>& timelines)
+{
+    GameSettings& settings = GameSettings::instance();
+    settings = GameSettings::startUpValues();
+    RenderDevice& device = loadRenderDevice();
+    SoundSystem& sound = *SoundSystem::instance();
+    startSound(sound, settings);
+    openFullScreen(device, settings);
+    bool complete = false;
+    {
+        World world;
+        setUpWorld(world, device, settings, sound);
+        Game game;
+        setUpGame(game, world);
+        registerLevels(world);
+        {
+            TitleMenu menu;
+            desktop.choosePlaySoon();
+            complete = menu.run();
+        }
+        complete = complete && playEveryLevel(game, world, desktop, timelines);
+        levelTable().clear();
+    }
+    device.destroy();
+    SoundSystem::shutdown();
+    return complete;
+}
+
+int soak(double minutes)
+{
+    std::array<test::Timeline, LevelCount> timelines;
+    for (int level = 1; level <= LevelCount; ++level) timelines[level - 1] = test::readTimeline(test::timelinePath(level));
+    SoakDesktop desktop;
+    os::setBackend(&desktop);
+    bool complete = runCycle(desktop, timelines);
+    const long baseline = residentKilobytes();
+    const Clock::time_point start = Clock::now();
+    std::printf("cycle 1 done: resident %ld KB\n", baseline);
+    int cycles = 1;
+    while (Clock::now() - start < Minutes(minutes)) {
+        complete = runCycle(desktop, timelines) && complete;
+        std::printf("cycle %d done: resident %ld KB\n", ++cycles, residentKilobytes());
+        std::fflush(stdout);
+    }
+    const long growth = residentKilobytes() - baseline;
+    os::setBackend(nullptr);
+    std::printf("growth after cycle 1: %ld KB in %d more cycles and %.1f minutes%s\n", growth, cycles - 1,
+                Minutes(Clock::now() - start).count(), complete ? "" : "; a level did not end at its gate");
+    return growth < 1024 && complete ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace QEL::bench
+
+int main(int argc, char** argv)
+{
+    try {
+        return QEL::bench::soak(argc > 1 ? std::atof(argv[1]) : 30);
+    } catch (const QEL::Exception& error) {
+        std::fprintf(stderr, "%s: %s: %s\n", error.module.c_str(), error.error.c_str(), error.description.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qel_soak: %s\n", error.what());
+    }
+    return 1;
+}
