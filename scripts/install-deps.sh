@@ -12,7 +12,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils openbox libx11-dev libxtst-dev
+  xvfb xauth
+  clang libclang-rt-14-dev x11-utils openbox libx11-dev libxtst-dev
   desktop-file-utils appstream dpkg-dev lintian
 )
 
