@@ -50,6 +50,7 @@ endfunction()
 function(qel_register_test name label)
   add_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${label}" TIMEOUT 600)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${QEL_TEST_ENVIRONMENT})
 endfunction()
 
 # qel_plain_gl_test(<name> <program> <gtest filter>)
@@ -59,4 +60,5 @@ function(qel_plain_gl_test name program filter)
   add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 600
     ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=3.3;MESA_EXTENSION_OVERRIDE=-GL_ARB_viewport_array")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${QEL_TEST_ENVIRONMENT})
 endfunction()

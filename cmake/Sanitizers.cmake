@@ -17,3 +17,19 @@ if(QEL_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# What every test program runs with in the sanitizer build. Mesa's software driver is kept
+# loaded for the whole run (after the sanitizer's run-time, which must come first): unloaded
+# with the last GL context, the blocks its globals held would look leaked. Leaks that
+# system libraries keep for the life of the process are suppressed in lsan.supp.
+set(QEL_TEST_ENVIRONMENT "")
+if(QEL_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE QEL_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  find_file(QEL_SOFTWARE_GL_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri REQUIRED)
+  set(QEL_TEST_ENVIRONMENT
+    "LD_PRELOAD=${QEL_ASAN_RUNTIME}:${QEL_SOFTWARE_GL_DRIVER}"
+    "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
