@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   status=0
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="artifacts/fuzz/$target-" "$scratch/$target" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ *(INITED|DONE)|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     echo "$target failed (exit $status); the input is kept in artifacts/fuzz/"
