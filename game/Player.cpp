@@ -43,6 +43,21 @@ const char* const animationFrames[] = {"ninja_stay.qel3d", "ninja_jump.qel3d",  
 
 bool held(int virtualKey) { return (static_cast<uint16_t>(os::getAsyncKeyState(virtualKey)) & 0x8000) != 0; }
 
+// The player's key or, on a game controller, the d-pad or the left stick that way.
+bool heldLeft()
+{
+    return held(GameSettings::instance().leftKey) || held(os::VK_GAMEPAD_DPAD_LEFT) ||
+           held(os::VK_GAMEPAD_LEFT_THUMBSTICK_LEFT);
+}
+
+bool heldRight()
+{
+    return held(GameSettings::instance().rightKey) || held(os::VK_GAMEPAD_DPAD_RIGHT) ||
+           held(os::VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT);
+}
+// The jump key or a controller's south button.
+bool heldJump() { return held(GameSettings::instance().jumpKey) || held(os::VK_GAMEPAD_A); }
+
 void playAt(SoundSample* sample, const Vector3& position) { sample->play().setPosition(position); }
 
 }  // namespace
@@ -152,10 +167,9 @@ void Player::followWithCamera()
 
 void Player::run(Vector3& velocity, float acceleration)
 {
-    const GameSettings& keys = GameSettings::instance();
-    if (!exiting && held(keys.leftKey) && velocity.x > -runSpeed) {
+    if (!exiting && heldLeft() && velocity.x > -runSpeed) {
         velocity.x -= acceleration;
-    } else if (!exiting && held(keys.rightKey) && velocity.x < runSpeed) {
+    } else if (!exiting && heldRight() && velocity.x < runSpeed) {
         velocity.x += acceleration;
     } else {
         // Held at the limit, the player alternates between accelerating and braking.
@@ -178,7 +192,7 @@ void Player::brake(Vector3& velocity, float acceleration)
 
 void Player::startJump(const Vector3& velocity)
 {
-    if (exiting || !onGround || !held(GameSettings::instance().jumpKey)) return;
+    if (exiting || !onGround || !heldJump()) return;
     onGround = false;
     // Away from what the player stands on: straight up from a floor, off a wall at full
     // speed sideways and half speed up.
@@ -193,7 +207,7 @@ void Player::startJump(const Vector3& velocity)
 
 void Player::holdJump(Vector3& velocity)
 {
-    if (exiting || !jumping || jumpTime >= jumpHoldTime || !held(GameSettings::instance().jumpKey)) return;
+    if (exiting || !jumping || jumpTime >= jumpHoldTime || !heldJump()) return;
     velocity = jumpVelocity;
     stopSteps();
     grounded = false;

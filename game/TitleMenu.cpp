@@ -26,6 +26,21 @@ constexpr Vector4 Black{0, 0, 0, 1};
 constexpr OverlayElement::Rect BarOnPlay{0, 0.41666666f, 1, 0.53833336f};
 constexpr OverlayElement::Rect BarOnExit{0, 0.6166667f, 1, 0.73833334f};
 
+// A game controller works the menu like the keyboard: d-pad or stick to choose, Start to
+// confirm, Back to leave.
+int keyboardKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case os::VK_GAMEPAD_DPAD_UP:
+    case os::VK_GAMEPAD_LEFT_THUMBSTICK_UP: return os::VK_UP;
+    case os::VK_GAMEPAD_DPAD_DOWN:
+    case os::VK_GAMEPAD_LEFT_THUMBSTICK_DOWN: return os::VK_DOWN;
+    case os::VK_GAMEPAD_MENU: return os::VK_RETURN;
+    case os::VK_GAMEPAD_VIEW: return os::VK_ESCAPE;
+    default: return virtualKey;
+    }
+}
+
 void clearToBlack(RenderDevice& device)
 {
     device.clear({.clearColor = 1, .clearDepth = 1, .clearStencil = 0, .colour = Black});
@@ -125,7 +140,7 @@ void TitleMenu::takeMessages(Choice& choice)
     os::Message message;
     while (os::peekMessage(message, os::PM_REMOVE)) {
         if (message.message == os::WM_QUIT) leave(choice, false);
-        if (message.message == os::WM_KEYDOWN) onKey(static_cast<int>(message.wParam), choice);
+        if (message.message == os::WM_KEYDOWN) onKey(keyboardKey(static_cast<int>(message.wParam)), choice);
         os::dispatchMessage(message);
     }
 }

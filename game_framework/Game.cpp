@@ -111,7 +111,10 @@ bool Game::pumpMessages() {
             os::postQuitMessage(static_cast<int>(message.wParam));
             return true;
         }
-        if (message.message == os::WM_KEYDOWN && message.wParam == os::VK_ESCAPE) return true;
+        // Back on a game controller is the controller's Escape.
+        if (message.message == os::WM_KEYDOWN &&
+            (message.wParam == os::VK_ESCAPE || message.wParam == os::VK_GAMEPAD_VIEW))
+            return true;
         if (message.message == os::WM_KILLFOCUS && waitForFocus()) return true;
         os::translateMessage(message);
         os::dispatchMessage(message);

@@ -29,9 +29,11 @@ SdlBackend::SdlBackend() {
     // with Win32; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (eventsStarted) controllers = std::make_unique<SdlControllers>();
 }
 
 SdlBackend::~SdlBackend() {
+    controllers.reset();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
@@ -72,6 +74,11 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         handleWindowEvent(event);
         break;
     default:
+        if (controllers) controllers->handle(event, [](int virtualKey, bool pressed) {
+            // Controllers belong to no window: their keys are thread messages.
+            const LPARAM flags = pressed ? 1 : 1 | KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
+            postMessage(nullptr, pressed ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), flags);
+        });
         break;
     }
 }
@@ -118,6 +125,7 @@ HWND SdlBackend::windowWithId(uint32_t id) const {
 }
 
 bool SdlBackend::isKeyHeld(int virtualKey) {
+    if (controllers && controllers->isHeld(virtualKey)) return true;
     for (const SidedPair& pair : sidedPairs)
         if (pair.generic == virtualKey) return heldKeys.contains(pair.left) || heldKeys.contains(pair.right);
     return heldKeys.contains(virtualKey);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/os/Backend.h"
+#include "platform/os/SdlControllers.h"
 
 union SDL_Event;
 
@@ -45,6 +47,8 @@ private:
     // SDL's keyboard snapshot, so that injected events count like real presses.
     std::set<int> heldKeys;
     std::map<uint32_t, HWND> windowsById;
+    // After the events subsystem, which it needs.
+    std::unique_ptr<SdlControllers> controllers;
 };
 
 }  // namespace QEL::os

@@ -42,6 +42,18 @@ constexpr int VK_LCONTROL = 0xA2;
 constexpr int VK_RCONTROL = 0xA3;
 constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
+// Game controller buttons and left-stick directions, as key codes of their own.
+constexpr int VK_GAMEPAD_A = 0xC3;  // the south button
+constexpr int VK_GAMEPAD_DPAD_UP = 0xCB;
+constexpr int VK_GAMEPAD_DPAD_DOWN = 0xCC;
+constexpr int VK_GAMEPAD_DPAD_LEFT = 0xCD;
+constexpr int VK_GAMEPAD_DPAD_RIGHT = 0xCE;
+constexpr int VK_GAMEPAD_MENU = 0xCF;  // Start
+constexpr int VK_GAMEPAD_VIEW = 0xD0;  // Back
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_UP = 0xD3;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_DOWN = 0xD4;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT = 0xD5;
+constexpr int VK_GAMEPAD_LEFT_THUMBSTICK_LEFT = 0xD6;
 constexpr int VK_OEM_1 = 0xBA;       // ';'
 constexpr int VK_OEM_PLUS = 0xBB;    // '='
 constexpr int VK_OEM_COMMA = 0xBC;   // ','

@@ -125,6 +125,31 @@ TEST_F(PlayerTest, RunsAndJumpsWithTheKeysBoundInTheSettings)
     EXPECT_TRUE(player.jumping);
 }
 
+TEST_F(PlayerTest, RunsAndJumpsWithAGameControllerBesideTheKeyboard)
+{
+    const struct {
+        int run;
+        float direction;
+    } cases[] = {
+        {os::VK_GAMEPAD_DPAD_RIGHT, 1},
+        {os::VK_GAMEPAD_DPAD_LEFT, -1},
+        {os::VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT, 1},
+        {os::VK_GAMEPAD_LEFT_THUMBSTICK_LEFT, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        Player& player = standingPlayer();
+        desktop.holdKey(c.run);
+        desktop.holdKey(os::VK_GAMEPAD_A);
+        frames(1);
+        EXPECT_GT(player.body.velocity.x * c.direction, 0);
+        EXPECT_TRUE(player.jumping);
+        desktop.releaseKey(c.run);
+        desktop.releaseKey(os::VK_GAMEPAD_A);
+        game->clear();
+    }
+}
+
 TEST_F(PlayerTest, JumpsHigherTheLongerTheKeyIsHeldUpToAFifthOfASecond)
 {
     // Take-off speed: the jump speed less this frame's gravity; held, it lasts 0.2 s,

@@ -80,6 +80,15 @@ TEST_F(TitleMenuTest, CursorKeysMoveTheChoiceWithASoundAndWrapAroundReturnAndEsc
         {"Escape leaves without a sound", {os::VK_DOWN, os::VK_DOWN, os::VK_ESCAPE}, TitleMenu::Play, 2, 0, false},
         {"Escape during the fade-out overrides Play", {os::VK_RETURN, os::VK_ESCAPE}, TitleMenu::Play, 0, 1, false},
         {"Return during the fade-out overrides Escape", {os::VK_ESCAPE, os::VK_RETURN}, TitleMenu::Play, 0, 1, true},
+        // A game controller: d-pad or left stick, Start as Return, Back as Escape.
+        {"controller: Start on Play", {os::VK_GAMEPAD_MENU}, TitleMenu::Play, 0, 1, true},
+        {"controller: d-pad down to Exit", {os::VK_GAMEPAD_DPAD_DOWN, os::VK_GAMEPAD_MENU}, TitleMenu::Exit, 1, 1, false},
+        {"controller: stick up wraps to Exit", {os::VK_GAMEPAD_LEFT_THUMBSTICK_UP, os::VK_GAMEPAD_MENU}, TitleMenu::Exit, 1,
+         1, false},
+        {"controller: d-pad up, stick down", {os::VK_GAMEPAD_DPAD_UP, os::VK_GAMEPAD_LEFT_THUMBSTICK_DOWN,
+                                              os::VK_GAMEPAD_MENU}, TitleMenu::Play, 2, 1, true},
+        {"controller: Back leaves", {os::VK_GAMEPAD_VIEW}, TitleMenu::Play, 0, 0, false},
+        {"controller: the A button is not Start", {os::VK_GAMEPAD_A, os::VK_RETURN}, TitleMenu::Play, 0, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
