@@ -1,10 +1,9 @@
 // Soak run: the game cycled for a set time on the OpenGL device and the silent sound
-// output. Each cycle takes the game's own start-up steps (settings, the "d3d9" module,
-// sound, full screen, World, Game and its entity kinds, the level table), shows the title
+// output. After the game's own start-up steps (settings, the "d3d9" module, sound, full
+// screen, World, Game and its entity kinds, the level table), each cycle shows the title
 // menu and chooses Play, plays the six levels through the game's level loop by their
-// recorded timelines at 60 steps a second of game time, drawing one frame every four steps
-// so that a cycle takes minutes rather than a quarter of an hour on a software renderer,
-// and takes everything down again.
+// recorded timelines at 60 steps a second of game time, drawing one frame every six steps
+// so that a cycle takes minutes rather than a quarter of an hour on a software renderer.
 // The resident memory is printed every minute of wall time; at the end, its growth from the
 // end of the first cycle to the end of the last. Exits with 1 when that growth reaches
 // 1 MB or a level did not reach its gate.
@@ -43,7 +42,7 @@ using Minutes = std::chrono::duration<double, std::ratio<60>>;
 
 constexpr int LevelCount = 6;
 // Steps of 1/60 s per drawn frame (the game's loop splits each frame into them).
-constexpr int64_t StepsPerFrame = 4;
+constexpr int64_t StepsPerFrame = 6;
 // The title menu is looked at for two seconds before Play is chosen.
 constexpr int MenuFrames = 30;
 
@@ -55,7 +54,7 @@ long residentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The real desktop for windows and events, with a clock that advances by four steps of
+// The real desktop for windows and events, with a clock that advances by six steps of
 // 1/60 s at every reading, the keys that the timeline holds, and Return pressed once the menu has shown
 // for a while. Prints the resident memory once a minute.
 class SoakDesktop : public os::SdlBackend {
@@ -78,7 +77,6 @@ private:
         const Clock::time_point now = Clock::now();
         if (now < nextPrint) return;
         std::printf("minute %4.0f: resident %ld KB\n", Minutes(now - started).count(), residentKilobytes());
-        std::fflush(stdout);
         nextPrint += std::chrono::minutes(1);
     }
 
@@ -106,15 +104,53 @@ bool playEveryLevel(Game& game, World& world, SoakDesktop& desktop,
     return everyGate;
 }
 
-// Start-up, title menu, the six levels, and everything taken down again.
-bool runCycle(SoakDesktop& desktop, const std::array<test::Timeline, LevelCount>& timelines)
+// The title menu with Play chosen, then the six levels; false when one of them did not
+// end at its gate.
+bool playCycle(Game& game, World& world, SoakDesktop& desktop, const std::array<test::Timeline, LevelCount>& timelines)
 {
+    {
+        TitleMenu menu;
+        desktop.choosePlaySoon();
+        if (!menu.run()) return false;
+    }
+    return playEveryLevel(game, world, desktop, timelines);
+}
+
+// Cycles until `minutes` have passed after the first; the growth of resident memory since
+// the end of the first cycle, in KB.
+long cycleAndMeasure(Game& game, World& world, SoakDesktop& desktop,
+                     const std::array<test::Timeline, LevelCount>& timelines, double minutes, bool& complete)
+{
+    complete = playCycle(game, world, desktop, timelines);
+    const long baseline = residentKilobytes();
+    const Clock::time_point start = Clock::now();
+    std::printf("cycle 1 done: resident %ld KB\n", baseline);
+    int cycles = 1;
+    while (Clock::now() - start < Minutes(minutes)) {
+        complete = playCycle(game, world, desktop, timelines) && complete;
+        std::printf("cycle %d done: resident %ld KB\n", ++cycles, residentKilobytes());
+    }
+    const long growth = residentKilobytes() - baseline;
+    std::printf("growth after cycle 1: %ld KB in %d more cycles and %.1f minutes%s\n", growth, cycles - 1,
+                Minutes(Clock::now() - start).count(), complete ? "" : "; a level did not end at its gate");
+    return growth;
+}
+
+// The game's start-up once, as the game takes it (its process-wide resources live until the
+// process ends), then the cycles, then everything taken down again.
+int soak(double minutes)
+{
+    std::array<test::Timeline, LevelCount> timelines;
+    for (int level = 1; level <= LevelCount; ++level) timelines[level - 1] = test::readTimeline(test::timelinePath(level));
+    SoakDesktop desktop;
+    os::setBackend(&desktop);
     GameSettings& settings = GameSettings::instance();
     settings = GameSettings::startUpValues();
     RenderDevice& device = loadRenderDevice();
     SoundSystem& sound = *SoundSystem::instance();
     startSound(sound, settings);
     openFullScreen(device, settings);
+    long growth = 0;
     bool complete = false;
     {
         World world;
@@ -122,39 +158,12 @@ bool runCycle(SoakDesktop& desktop, const std::array<test::Timeline, LevelCount>
         Game game;
         setUpGame(game, world);
         registerLevels(world);
-        {
-            TitleMenu menu;
-            desktop.choosePlaySoon();
-            complete = menu.run();
-        }
-        complete = complete && playEveryLevel(game, world, desktop, timelines);
+        growth = cycleAndMeasure(game, world, desktop, timelines, minutes, complete);
         levelTable().clear();
     }
     device.destroy();
     SoundSystem::shutdown();
-    return complete;
-}
-
-int soak(double minutes)
-{
-    std::array<test::Timeline, LevelCount> timelines;
-    for (int level = 1; level <= LevelCount; ++level) timelines[level - 1] = test::readTimeline(test::timelinePath(level));
-    SoakDesktop desktop;
-    os::setBackend(&desktop);
-    bool complete = runCycle(desktop, timelines);
-    const long baseline = residentKilobytes();
-    const Clock::time_point start = Clock::now();
-    std::printf("cycle 1 done: resident %ld KB\n", baseline);
-    int cycles = 1;
-    while (Clock::now() - start < Minutes(minutes)) {
-        complete = runCycle(desktop, timelines) && complete;
-        std::printf("cycle %d done: resident %ld KB\n", ++cycles, residentKilobytes());
-        std::fflush(stdout);
-    }
-    const long growth = residentKilobytes() - baseline;
     os::setBackend(nullptr);
-    std::printf("growth after cycle 1: %ld KB in %d more cycles and %.1f minutes%s\n", growth, cycles - 1,
-                Minutes(Clock::now() - start).count(), complete ? "" : "; a level did not end at its gate");
     return growth < 1024 && complete ? 0 : 1;
 }
 
@@ -163,6 +172,7 @@ int soak(double minutes)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     try {
         return QEL::bench::soak(argc > 1 ? std::atof(argv[1]) : 30);
     } catch (const QEL::Exception& error) {
