@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "game/Cannon.h"
 #include "game/CollisionEntity.h"
+#include "game/FrameTimeDisplay.h"
 #include "game/GameSettings.h"
 #include "game/LevelTable.h"
 #include "game/Player.h"
@@ -85,10 +86,11 @@ void setUpGame(Game& game, World& world)
 namespace {
 
 // The title menu and the levels in turn, a fresh menu for every showing, until Exit.
-void alternateMenuAndLevels(Game& game, World& world)
+void alternateMenuAndLevels(Game& game, World& world, FrameListener& frameTimes)
 {
     while (true) {
         TitleMenu menu;
+        menu.frameListener = &frameTimes;
         if (!menu.run()) return;
         playAllLevels(game, world);
     }
@@ -113,7 +115,9 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
         setUpGame(game, world);
         const LevelTableScope levels;
         registerLevels(world);
-        alternateMenuAndLevels(game, world);
+        FrameTimeDisplay frameTimes(world);
+        game.frameListener = &frameTimes;
+        alternateMenuAndLevels(game, world, frameTimes);
     }
     os::showCursor(true);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "game_framework/FrameClock.h"
+#include "game_framework/Game.h"
 #include "graphics/OverlayPasses.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderStateSet.h"
@@ -125,7 +126,9 @@ bool TitleMenu::run()
         showSelection();
         drawFrame();
         sound.update();
-        choice.fadeTime += measureFrameTime(start, frequency);
+        const float seconds = measureFrameTime(start, frequency);
+        if (frameListener) frameListener->frameMeasured(seconds, *layer);
+        choice.fadeTime += seconds;
         done = choice.leaving && choice.fadeTime > FadeSeconds;
         fadeStep(choice);
     }
@@ -147,6 +150,7 @@ void TitleMenu::takeMessages(Choice& choice)
 
 void TitleMenu::onKey(int virtualKey, Choice& choice)
 {
+    if (frameListener) frameListener->keyPressed(virtualKey);
     if (virtualKey == os::VK_ESCAPE) leave(choice, false);
     if (virtualKey == os::VK_UP || virtualKey == os::VK_DOWN) {
         selection += virtualKey == os::VK_UP ? -1 : 1;

@@ -15,6 +15,8 @@
 
 namespace QEL {
 
+class FrameListener;
+
 class TitleMenu {
 public:
     static constexpr int32_t Play = 0;
@@ -35,6 +37,7 @@ public:
 
     bool initialised = false;
     int32_t selection = Play;
+    FrameListener* frameListener = nullptr;  // told of the menu's frames and keys; not owned
 
     // The elements outlive the layer that points to them (members die in reverse order).
     OverlayElement title;

@@ -97,7 +97,9 @@ int Game::run() {
     if (os::queryPerformanceFrequency(counterFrequency)) os::queryPerformanceCounter(startCounter);
     while (!quit) {
         if (pumpMessages()) return 0;
-        step(measureFrameTime(startCounter, counterFrequency));
+        const float measured = measureFrameTime(startCounter, counterFrequency);
+        if (frameListener && world) frameListener->frameMeasured(measured, *world->overlay);
+        step(measured);
     }
     return result;
 }
@@ -116,6 +118,8 @@ bool Game::pumpMessages() {
             (message.wParam == os::VK_ESCAPE || message.wParam == os::VK_GAMEPAD_VIEW))
             return true;
         if (message.message == os::WM_KILLFOCUS && waitForFocus()) return true;
+        if (message.message == os::WM_KEYDOWN && frameListener)
+            frameListener->keyPressed(static_cast<int>(message.wParam));
         os::translateMessage(message);
         os::dispatchMessage(message);
     }

@@ -16,7 +16,19 @@
 
 namespace QEL {
 
+class OverlayLayer;
 class World;
+
+// Told of every frame and key press of a loop, for what spans the title menu and the
+// levels (the frame-time display).
+class FrameListener {
+public:
+    virtual ~FrameListener() = default;
+    virtual void keyPressed(int virtualKey) = 0;
+    // The frame's measured time (before warm-up and clamping), and the overlay layer of
+    // the loop that draws it.
+    virtual void frameMeasured(float seconds, OverlayLayer& layer) = 0;
+};
 
 class Game {
 public:
@@ -32,6 +44,7 @@ public:
     // Pauses (true) or resumes the level's sounds while the game's window is in the
     // background; unset, sound is left alone.
     std::function<void(bool paused)> pauseSounds;
+    FrameListener* frameListener = nullptr;  // told of the level loop's frames and keys; not owned
 
     Game() = default;
     // Destroys the prototypes and any entity still live.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_framework/FrameClock.h"
+#include "game_framework/Game.h"
 #include "platform/audio/Backend.h"
 #include "platform/audio/RecordingBackend.h"
 #include "platform/os/Os.h"
@@ -109,6 +110,29 @@ TEST_F(TitleMenuTest, CursorKeysMoveTheChoiceWithASoundAndWrapAroundReturnAndEsc
         EXPECT_EQ(shown.bar.rect.y0, onPlay ? 0.41666666f : 0.6166667f);
         os::setBackend(&desktop);
     }
+}
+
+// What spans the menu and the levels (the frame-time display) hears of the menu's keys
+// and frames, with the menu's layer to show itself on.
+TEST_F(TitleMenuTest, TellsItsFrameListenerOfKeysAndFramesOnItsLayer) {
+    struct Listener : FrameListener {
+        void keyPressed(int virtualKey) override { keys.push_back(virtualKey); }
+        void frameMeasured(float seconds, OverlayLayer& layer) override {
+            time += seconds;
+            layers.push_back(&layer);
+        }
+        std::vector<int> keys;
+        std::vector<OverlayLayer*> layers;
+        float time = 0;
+    } listener;
+    desktop.keyAt(0.5, os::VK_F1 + 2);
+    desktop.keyAt(1.0, os::VK_RETURN);
+    menu.frameListener = &listener;
+    EXPECT_TRUE(menu.run());
+    EXPECT_EQ(listener.keys, (std::vector<int>{os::VK_F1 + 2, os::VK_RETURN}));
+    ASSERT_FALSE(listener.layers.empty());
+    EXPECT_TRUE(std::ranges::all_of(listener.layers, [this](OverlayLayer* layer) { return layer == menu.layer.get(); }));
+    EXPECT_GT(listener.time, 2.0f) << "every frame up to the end of the fade-out";
 }
 
 TEST_F(TitleMenuTest, AQuitMessageFadesOutAndChoosesExit) {
