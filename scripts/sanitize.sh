@@ -12,9 +12,12 @@ labels='^(unit|gl|game)$'
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF
 fi
-# The programs behind the chosen tests; the assets come from the ordinary build.
+# The programs behind the chosen tests, the assets coming from the ordinary build. A test
+# bears its program's name, or that name with a suffix for another way of running it (_wm
+# under a window manager, _help for the usage text); reruns under other names (plain_gl)
+# need no program of their own.
 mapfile -t programs < <(ctest --test-dir "$build" -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: //p' |
-  grep -vxFf <(ctest --test-dir "$build" -N -L "$labels" -R plain_gl | sed -n 's/^ *Test *#[0-9]*: //p'))
+  sed -E 's/_(wm|help)$//' | grep -xFf <(ninja -C "$build" -t targets all | sed -n 's/: phony$//p') | sort -u)
 cmake --build "$build" --parallel "$(nproc)" --target "${programs[@]}"
 
 ./scripts/headless.sh ctest --test-dir "$build" -L "$labels" --output-on-failure --parallel 2 "$@"
