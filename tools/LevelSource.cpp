@@ -155,7 +155,9 @@ LevelSource parseLevel(const std::string& text, const std::string& source)
             else level.rows.push_back(line);
             continue;
         }
-        size_t first = line.find_first_not_of(" \t");
+        // Blanks as the recipe reader sees them, stray carriage returns included: a line of
+        // nothing else has no keyword.
+        size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         if (line == "map") {
             if (mapSeen) throw ContentError(source + ":" + std::to_string(number) + ": a second map");

@@ -133,6 +133,12 @@ TEST(LevelCompiler, GeometryFacesTheViewerWithConsistentTangentFrames)
     EXPECT_GT(frontFaces, 2 * 30) << "at least the map's solid cells face the camera";
 }
 
+TEST(LevelCompiler, LinesOfBlanksAndCarriageReturnsAreSkipped)
+{
+    const SceneData scene = compile("\r\r\r\n \t\r\n" + std::string(header) + map);
+    EXPECT_NO_THROW(entityWith(scene, "player", ""));
+}
+
 TEST(LevelCompiler, RejectsFaultyLevelsWithTheirLine)
 {
     struct Case {
