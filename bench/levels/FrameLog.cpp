@@ -1,10 +1,9 @@
 #include "bench/levels/FrameLog.h"
 
+#include "bench/ResidentMemory.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-
-#include <unistd.h>
 
 namespace QEL::bench {
 
@@ -23,9 +22,7 @@ double percentile(std::vector<double> values, double share)
 
 double residentMegabytes()
 {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(residentKilobytes()) / 1024.0;
 }
 
 void FrameLog::mark(const gpu::GLStatistics& now)

@@ -10,17 +10,15 @@
 //
 // Needs a display and runs from the repository root (scripts/soak.sh does both):
 //   qel_soak [minutes after the first cycle, 30 if not given]
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <set>
 #include <string>
 
+#include "bench/ResidentMemory.h"
 #include "core/Exception.h"
 #include "game/GameSettings.h"
 #include "game/LevelTable.h"
@@ -45,14 +43,6 @@ constexpr int LevelCount = 6;
 constexpr int64_t StepsPerFrame = 6;
 // The title menu is looked at for two seconds before Play is chosen.
 constexpr int MenuFrames = 30;
-
-long residentKilobytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The real desktop for windows and events, with a clock that advances by six steps of
 // 1/60 s at every reading, the keys that the timeline holds, and Return pressed once the menu has shown
