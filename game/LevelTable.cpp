@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "game/Explosion.h"
 #include "game/LevelLooks.h"
 #include "game_framework/Game.h"
 #include "game_framework/SceneFile.h"
 #include "game_framework/SpawnSceneEntities.h"
+#include "graphics/Billboard.h"
+#include "graphics/ParticleRenderer.h"
 #include "graphics/SceneInstance.h"
 #include "graphics/World.h"
 #include "sound/SoundSystem.h"
@@ -39,8 +42,14 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     applyLook(world, level);
     if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
     // The device links and readies the level's programs now, not at the first sight of
-    // each surface during play.
+    // each surface during play. Shots and explosions appear only in play: a billboard of no
+    // size stands in for them.
+    Billboard standIn;
+    standIn.material = particleMaterial(world, "exp1.tga", AdditiveBlend);
+    standIn.flags = Billboard::Glows;
+    world.particles->add(&standIn);
     world.warmUp();
+    world.particles->remove(&standIn);
     const int result = game.run();
     clearLevel(game, world);
     return result;

@@ -193,8 +193,21 @@ void World::warmUp()
 {
     for (WorldObject* object : objects)
         object->visible = object->enabled;
-    for (WorldLight* light : lights)
-        light->visible = true;
+    if (settings.pixelLighting) {
+        drawWithLightsInView(lights.size());
+        return;
+    }
+    // Vertex lighting gives every object each light in view, up to the device's eight, and
+    // a device may ready a program for each number of lights: every number is drawn once.
+    const size_t most = std::min(lights.size(), static_cast<size_t>(MaxLightsPerObject));
+    for (size_t inView = 0; inView <= most; ++inView)
+        drawWithLightsInView(inView);
+}
+
+void World::drawWithLightsInView(size_t inView)
+{
+    for (size_t i = 0; i < lights.size(); ++i)
+        lights[i]->visible = i < inView;
     assignLights();
     drawFrame();
     clearFrameLists();

@@ -129,6 +129,8 @@ private:
     void assignLights();
     void clearFrameLists();
     void updateListener();
+    // A frame of the warm-up: every enabled object, with the first `inView` lights in view.
+    void drawWithLightsInView(size_t inView);
 
     // The passes of the lighting mode, up to endScene, for the objects and lights marked
     // visible.

@@ -508,16 +508,17 @@ TEST_F(Glow, OnBrightensTheSurfaceAndBleedsPastItsEdge)
 using WarmedUp = LitWall;
 
 // A warm-up with nothing in view readies the programs of every surface: a frame that then
-// shows them links none.
+// shows them, with fewer lights than the scene has, links none.
 TEST_P(WarmedUp, FramesLinkNoProgramAfterTheWarmUp)
 {
     makeWorld(GetParam(), true);
     writeTexture("white.tga", {1, 1, 1});
     writeTexture("gate.tga", {0.5f, 0.25f, 0.125f});
     const PropertySet wall{{"diffusemap", "white.tga"}, {"emissivemap", "gate.tga"}, {"diffusecolor", "255 255 255"}};
+    const Vector3 grey{LightGrey, LightGrey, LightGrey};
     SceneWriter().write(assets / "warm.qel3d",
                         {{40, 4, {0, 0, 0}, wall}, {10, 1, {0, 0, -5}, {{"additive", "true"}, {"diffusemap", "gate.tga"}}}},
-                        {{{0, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius}});
+                        {{{0, 0, -LightHeight}, grey, LightRadius}, {{5000, 0, -LightHeight}, grey, LightRadius}});
     world->fogDensity = 0.002f;
     scene = instantiate("warm.qel3d");
     world->camera->lookAt({0, 0, -60}, {0, 0, -200}, {0, 1, 0}, 0);
