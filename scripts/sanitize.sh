@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the unit, GL and game test programs with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/ and runs them headless (the six-level
-# play-through included) with the settings of cmake/Sanitizers.cmake. Any report from our
-# code fails the run.
+# Builds the unit, GL, game, audio and interface test programs (all but the packaging
+# checks) with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ and runs them headless (the six-level play-through included) with the
+# settings of cmake/Sanitizers.cmake. Any report from our code fails the run.
 #   scripts/sanitize.sh [extra ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-sanitize
-labels='^(unit|gl|game)$'
+labels='^(unit|gl|game|audio|ui)$'
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF

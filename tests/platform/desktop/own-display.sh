@@ -9,6 +9,10 @@ if [ "${1:-}" = "--window-manager" ]; then
   shift
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
+# A sanitizer build preloads its run-time for the test program; the X server and the
+# window manager run without it.
+test_preload="${LD_PRELOAD:-}"
+unset LD_PRELOAD
 display_number=120
 while [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; do
   display_number=$((display_number + 1))
@@ -30,4 +34,4 @@ if $window_manager; then
     sleep 0.1
   done
 fi
-"$@"
+LD_PRELOAD="$test_preload" "$@"
