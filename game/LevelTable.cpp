@@ -8,6 +8,10 @@
 #include "game_framework/SceneFile.h"
 #include "game_framework/SpawnSceneEntities.h"
 #include "graphics/Billboard.h"
+#include "graphics/OverlayElement.h"
+#include "graphics/OverlayLayer.h"
+#include "graphics/OverlayPasses.h"
+#include "graphics/Pass.h"
 #include "graphics/ParticleRenderer.h"
 #include "graphics/SceneInstance.h"
 #include "graphics/World.h"
@@ -33,7 +37,44 @@ void clearLevel(Game& game, World& world)
     game.clear();
 }
 
+// Shots, explosions, level messages and the closing fade appear only in play: a billboard
+// and overlay rectangles of no size stand in for them while the World warms up.
+class PlayOnlyStandIns {
+public:
+    explicit PlayOnlyStandIns(World& world)
+        : world(world), plainPass(createPlainOverlayPass())
+    {
+        shot.material = particleMaterial(world, "exp1.tga", AdditiveBlend);
+        shot.flags = Billboard::Glows;
+        world.particles->add(&shot);
+        glyph.pass = particleMaterial(world, "text.qel.texture", AdditiveBlend);
+        world.overlay->add(&glyph);
+        panel.pass = plainPass.get();
+        world.overlay->add(&panel);
+    }
+
+    ~PlayOnlyStandIns()
+    {
+        world.particles->remove(&shot);
+        world.overlay->remove(&glyph);
+        world.overlay->remove(&panel);
+    }
+
+private:
+    World& world;
+    std::unique_ptr<Pass> plainPass;
+    Billboard shot;
+    OverlayElement glyph;
+    OverlayElement panel;
+};
+
 }  // namespace
+
+void warmUpLevel(World& world)
+{
+    const PlayOnlyStandIns standIns(world);
+    world.warmUp();
+}
 
 int playLevel(Game& game, World& world, const LevelInfo& level)
 {
@@ -41,15 +82,7 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
     if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
-    // The device links and readies the level's programs now, not at the first sight of
-    // each surface during play. Shots and explosions appear only in play: a billboard of no
-    // size stands in for them.
-    Billboard standIn;
-    standIn.material = particleMaterial(world, "exp1.tga", AdditiveBlend);
-    standIn.flags = Billboard::Glows;
-    world.particles->add(&standIn);
-    world.warmUp();
-    world.particles->remove(&standIn);
+    warmUpLevel(world);
     const int result = game.run();
     clearLevel(game, world);
     return result;

@@ -34,6 +34,11 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
 // The six rows of the game, "level_act1.qel3d" to "level_act6.qel3d".
 void registerLevels(World& world);
 
+// Has the device link and ready the programs of the instanced level now, not at the
+// first sight of each surface during play: the World's warm-up, with stand-ins for what
+// appears only in play (shots, explosions, level messages, the closing fade).
+void warmUpLevel(World& world);
+
 // Plays one level: instanced, its entities spawned (after any already in the Game), its
 // look and reverb set, then the level loop. Both World and Game are empty afterwards.
 // The Game's result: 0 when the level was left with Escape or a quit message.

@@ -8,6 +8,7 @@
 #include "game/CollisionEntity.h"
 #include "game/Explosion.h"
 #include "game/GameSettings.h"
+#include "game/LevelTable.h"
 #include "game/Player.h"
 #include "game_framework/Game.h"
 #include "game_framework/SceneFile.h"
@@ -16,6 +17,7 @@
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
 #include "graphics/World.h"
+#include "platform/gpu/opengl/GLStatistics.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/game/LevelFixture.h"
@@ -33,8 +35,7 @@ protected:
     {
         GameSettings::instance() = GameSettings::startUpValues();
         GameSettings settings = GameSettings::instance();
-        settings.pixelLighting = false;
-        settings.glow = false;
+        settings.pixelLighting = settings.specular = settings.glow = pixelLighting;
         d3d9::registerModule();
         RenderSystem::instance().loadModule("d3d9");
         RenderDevice* device = RenderSystem::instance().createDevice();
@@ -82,6 +83,7 @@ protected:
         return image.at(static_cast<size_t>(row * width + column) * 4) / 255.0f;
     }
 
+    bool pixelLighting = false;
     std::unique_ptr<World> world;
     std::unique_ptr<Game> game;
 };
@@ -115,6 +117,30 @@ TEST_F(EntitiesGL, AMessagePanelDimsItsPartOfTheScreen)
     EXPECT_NEAR(brightnessAt(0.5f, 0.7f), 1, 2 / 255.0f) << "below the panel";
     EXPECT_NEAR(brightnessAt(0.02f, 0.3f), 1, 2 / 255.0f) << "left of the panel";
 }
+
+// After the level warm-up, play that brings the fade, a message panel and its text links
+// no program, in both lighting modes.
+class LevelWarmUp : public EntitiesGL, public ::testing::WithParamInterface<bool> {
+protected:
+    LevelWarmUp() { pixelLighting = GetParam(); }
+
+    uint64_t programsLinked() const { return gpu::glStatistics(*d3d9::module().d3dDevice)->programsLinked; }
+};
+
+TEST_P(LevelWarmUp, ReadiesTheProgramsOfWhatAppearsOnlyInPlay)
+{
+    spawn<CollisionEntity>("collision", {0, -20, 0}, {{"width", "400"}, {"height", "20"}});
+    spawn<CollisionEntity>("collision", {0, 0, 0}, {{"width", "200"}, {"height", "100"}, {"message", "Hi"}});
+    spawn<Player>("player", {0, 15, 0});
+    warmUpLevel(*world);
+    const uint64_t linked = programsLinked();
+    frames(70);
+    EXPECT_NEAR(brightnessAt(0.5f, 0.45f), 0.25f, 0.1f) << "the message panel shows";
+    EXPECT_EQ(programsLinked(), linked);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, LevelWarmUp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PerPixel" : "Vertex"; });
 
 }  // namespace
 }  // namespace QEL::test
