@@ -114,11 +114,12 @@ long cycleAndMeasure(Game& game, World& world, SoakDesktop& desktop,
     complete = playCycle(game, world, desktop, timelines);
     const long baseline = residentKilobytes();
     const Clock::time_point start = Clock::now();
-    std::printf("cycle 1 done: resident %ld KB\n", baseline);
+    std::printf("cycle 1 done: resident %ld KB, heap in use %ld KB\n", baseline, heapInUseKilobytes());
     int cycles = 1;
     while (Clock::now() - start < Minutes(minutes)) {
         complete = playCycle(game, world, desktop, timelines) && complete;
-        std::printf("cycle %d done: resident %ld KB\n", ++cycles, residentKilobytes());
+        std::printf("cycle %d done: resident %ld KB, heap in use %ld KB\n", ++cycles, residentKilobytes(),
+                    heapInUseKilobytes());
     }
     const long growth = residentKilobytes() - baseline;
     std::printf("growth after cycle 1: %ld KB in %d more cycles and %.1f minutes%s\n", growth, cycles - 1,
