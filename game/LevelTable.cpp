@@ -1,5 +1,6 @@
 #include "game/LevelTable.h"
 
+#include <malloc.h>
 #include <memory>
 
 #include "game/Explosion.h"
@@ -30,11 +31,14 @@ void applyLook(World& world, const LevelInfo& level)
     world.fogDensity = level.fogDensity;
 }
 
-// Both empty, ready for the next level or the title menu.
+// Both empty, ready for the next level or the title menu. The level's blocks go back to
+// the system too: the next level's sizes rarely fit the holes they leave, so the heap would
+// otherwise keep the largest level's pages for the rest of the run.
 void clearLevel(Game& game, World& world)
 {
     world.clearScene();
     game.clear();
+    malloc_trim(0);
 }
 
 // Shots, explosions, level messages and the closing fade appear only in play: a billboard
