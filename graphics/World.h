@@ -83,9 +83,10 @@ public:
     // updates the sound listener from the camera. Virtual, so that the Game, which only
     // asks for frames, needs no link to the graphics.
     virtual void renderFrame();
-    // Draws every enabled object with every light, as if all were in view, and presents
-    // nothing: the device then has linked and readied the programs and states of what
-    // the scene can show, before the first frame of play.
+    // Draws every enabled object with every light, as if all were in view (in vertex
+    // lighting also with each smaller number of lights), and presents nothing: the device
+    // then has linked and readied the programs and states of what the scene can show,
+    // before the first frame of play.
     void warmUp();
 
     // The shader texts and attenuation volume of per-pixel materials, made on first use.
