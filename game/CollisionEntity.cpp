@@ -86,7 +86,7 @@ void CollisionEntity::setMessage(const std::string& value)
     hasMessage = true;
     body.mask = TriggerMask;
     message = value;
-    text.glyphPass = particleMaterial(*world, "text.qel.texture", AdditiveBlend);
+    text.glyphPass = glyphMaterial(*world);
     text.order = textOrder;
     if (!panelPass) panelPass.reset(createPlainOverlayPass());
     panel.pass = panelPass.get();

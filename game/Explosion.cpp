@@ -110,6 +110,8 @@ Pass* particleMaterial(World& world, const std::string& textureName, int blend)
     return cached.get();
 }
 
+Pass* glyphMaterial(World& world) { return particleMaterial(world, "text.qel.texture", AdditiveBlend); }
+
 void clearParticleMaterials() { materialCache().clear(); }
 
 void spawnExplosion(Game& game, World& world, float x, float y, float z, float size, float lifetime,

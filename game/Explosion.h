@@ -19,6 +19,9 @@ enum ParticleBlend : int { AdditiveBlend = 0, AlphaBlend = 1 };
 // the process, and the first request decides the blending of a name.
 Pass* particleMaterial(World& world, const std::string& textureName, int blend);
 
+// The material of message glyphs: the glyph sheet "text.qel.texture", added to the screen.
+Pass* glyphMaterial(World& world);
+
 // Test hook: forgets the cached materials (they hold textures of one World).
 void clearParticleMaterials();
 

@@ -39,7 +39,7 @@ void FrameTimeDisplay::frameMeasured(float seconds, OverlayLayer& layer)
 {
     count(seconds);
     if (!visible || (laidOut == text.text && showsOn(layer))) return;
-    text.glyphPass = particleMaterial(world, "text.qel.texture", AdditiveBlend);
+    text.glyphPass = glyphMaterial(world);
     text.layout(layer);
     laidOut = text.text;
 }

@@ -51,7 +51,7 @@ public:
         shot.material = particleMaterial(world, "exp1.tga", AdditiveBlend);
         shot.flags = Billboard::Glows;
         world.particles->add(&shot);
-        glyph.pass = particleMaterial(world, "text.qel.texture", AdditiveBlend);
+        glyph.pass = glyphMaterial(world);
         world.overlay->add(&glyph);
         panel.pass = plainPass.get();
         world.overlay->add(&panel);
