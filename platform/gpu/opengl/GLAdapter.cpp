@@ -65,6 +65,7 @@ bool probeFeatures(gl::GLFeatures& features, float& maxPointSize) {
         features.anisotropic = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
         if (features.anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
         features.compressedS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+        features.drawsOnCpu = gl::currentRendererDrawsOnCpu();
         GLfloat range[2] = {1, 1};
         glGetFloatv(GL_POINT_SIZE_RANGE, range);
         maxPointSize = range[1];

@@ -85,11 +85,13 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
     // Flat shading takes the first vertex's colour, and point sprites count v from the top.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    if (features.drawsOnCpu) sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
 }
 
 GLDevice::~GLDevice() {
     shared->activate();
     shared->observer = nullptr;
+    sharedMemory.reset();
     programs.reset();
     releaseBackBuffer();
     glDeleteSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
@@ -182,8 +184,30 @@ Result GLDevice::present() {
     SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
     const SurfaceDesc source = backBuffer->desc();
     const PresentLayout layout = presentLayout(width, height, source.width, source.height);
-    shared->cache.colorMask(colorWrite::All);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->colorFramebuffer());
+    if (!presentThroughSharedMemory(source, layout, height)) presentThroughGL(source, layout);
+    shared->cache.rebindFramebuffer();
+    return Result::Ok;
+}
+
+bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout,
+                                          int32_t windowHeight) {
+    if (!sharedMemory) return false;
+    if (!layout.wholeScale) {
+        sharedMemory->waitUntilShown();
+        return false;
+    }
+    if (!sharedMemory->present(source.width, source.height, layout, windowHeight)) {
+        // The X server would not share memory after all: GL presents from now on.
+        sharedMemory.reset();
+        return false;
+    }
+    ++sharedMemoryPresents;
+    return true;
+}
+
+void GLDevice::presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout) {
+    shared->cache.colorMask(colorWrite::All);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     clearBars(layout.bars);
     const WindowArea& to = layout.picture;
@@ -192,8 +216,6 @@ Result GLDevice::present() {
                       to.y + to.height, to.x + to.width, to.y, GL_COLOR_BUFFER_BIT,
                       layout.wholeScale ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(sdlWindow(window));
-    shared->cache.rebindFramebuffer();
-    return Result::Ok;
 }
 
 // Black where the picture does not reach; the blit then covers the rest. The blit obeys
@@ -539,7 +561,8 @@ void GLDevice::shaderReleased(GLuint shaderObject) {
 }
 
 GLStatistics GLDevice::statistics() const {
-    return GLStatistics{shared->cache.callCount(), programs->compiledCount(), programs->linkedCount(), draws};
+    return GLStatistics{shared->cache.callCount(), programs->compiledCount(), programs->linkedCount(), draws,
+                        sharedMemoryPresents};
 }
 
 }  // namespace QEL::gpu::gl

@@ -12,6 +12,7 @@
 #include "platform/gpu/opengl/GLStatistics.h"
 #include "platform/gpu/opengl/GLTextures.h"
 #include "platform/gpu/opengl/PresentLayout.h"
+#include "platform/gpu/opengl/SharedMemoryPresenter.h"
 
 #include <array>
 #include <memory>
@@ -92,6 +93,8 @@ private:
     Result buildBackBuffer(const PresentParameters& parameters);
     void releaseBackBuffer();
     void applyWindowMode(const PresentParameters& parameters);
+    bool presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout, int32_t windowHeight);
+    void presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout);
     void clearBars(const std::vector<WindowArea>& bars);
     void useTarget(GLSurface* surface);
     Result createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out);
@@ -116,6 +119,8 @@ private:
     std::unique_ptr<ProgramCache> programs;
     DeviceState state;
     PresentParameters presentation;
+    std::unique_ptr<SharedMemoryPresenter> sharedMemory;
+    uint64_t sharedMemoryPresents = 0;
     GLuint backBufferTexture = 0;
     GLDepthBuffer depth;
     std::unique_ptr<GLSurface> backBuffer;

@@ -20,6 +20,8 @@ struct GLFeatures {
     float maxAnisotropy = 1;
     uint32_t maxTextureSize = 0;
     uint32_t max3DTextureSize = 0;
+    // The renderer draws on the CPU, so presenting through X shared memory pays.
+    bool drawsOnCpu = false;
 };
 
 class GLShared {

@@ -14,6 +14,7 @@ struct GLStatistics {
     uint64_t programsCompiled = 0;  // generated fixed-function halves compiled
     uint64_t programsLinked = 0;    // program pairs linked
     uint64_t draws = 0;
+    uint64_t sharedMemoryPresents = 0;  // pictures shown through X shared memory
 };
 
 // The counters of a device made by the OpenGL adapter; nothing for other devices.

@@ -1,6 +1,7 @@
 // The presented picture as the X server shows it in the window: a 64 x 48 back buffer in a
 // 128 x 128 window is doubled pixel for pixel (no filtering across its edges), centred,
-// with black bars above and below.
+// with black bars above and below; the same whether GL scales and swaps or the picture
+// goes through X shared memory, as it does for a renderer that draws on the CPU.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/gpu/Adapter.h"
+#include "platform/gpu/opengl/GLDevice.h"
 #include "tests/platform/desktop/XServerView.h"
 
 namespace QEL::gpu {
@@ -19,7 +21,8 @@ constexpr const char* Title = "present test";
 constexpr int WindowSize = 128;
 constexpr uint32_t PictureWidth = 64, PictureHeight = 48;
 
-class GLPresent : public ::testing::Test {
+// The parameter: whether the device presents through X shared memory.
+class GLPresent : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -33,9 +36,9 @@ protected:
         parameters.backBufferFormat = Format::X8R8G8B8;
         parameters.windowed = true;
         parameters.presentationInterval = presentInterval::Immediate;
-        ASSERT_EQ(adapter->createDevice(DeviceType::Hal, window, createFlags::HardwareVertexProcessing, parameters,
-                                        device),
-                  Result::Ok);
+        gl::GLFeatures features;
+        features.drawsOnCpu = GetParam();
+        ASSERT_EQ(gl::GLDevice::create(window, parameters, features, device), Result::Ok);
     }
 
     void TearDown() override
@@ -77,7 +80,7 @@ protected:
     std::unique_ptr<Device> device;
 };
 
-TEST_F(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
+TEST_P(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
 {
     test::XServerView view;
     const std::vector<uint32_t> pixels = shown(view);
@@ -96,7 +99,11 @@ TEST_F(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
         EXPECT_EQ(at(64, y), 0x0000FFu) << "the first blue pixel, doubled; row " << y;
         EXPECT_EQ(at(127, y), 0x0000FFu) << y;
     }
+    EXPECT_EQ(glStatistics(*device)->sharedMemoryPresents > 0, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, GLPresent, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "GLSwap"; });
 
 }  // namespace
 }  // namespace QEL::gpu
