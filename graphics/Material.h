@@ -10,6 +10,7 @@
 namespace QEL {
 
 class RenderDevice;
+class Texture3D;
 class TextureObject;
 class World;
 
@@ -79,7 +80,8 @@ private:
     void buildCombined(World& world);
     // What both lighting techniques share: the maps, colours and falloff, compiled from
     // perpixel.sh with the given entries and the options of the maps.
-    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries);
+    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries,
+                      Texture3D& attenuation);
     bool specularLit(const World& world) const;
     void addFogConstants(const World& world, SubPass& pass) const;
     void buildEmissive(World& world);

@@ -59,8 +59,8 @@ bool currentRendererDrawsOnCpu()
     return glXQueryCurrentRendererIntegerMESA(GLX_RENDERER_ACCELERATED_MESA, &accelerated) && accelerated == 0;
 }
 
-// A connection of its own, so that the X server's word that a picture has been shown
-// comes to this presenter and not into the window's event queue.
+// A connection of its own, so that waiting for the X server to take a picture waits for
+// nothing the window's owner sent.
 struct SharedMemoryPresenter::Connection {
     ~Connection()
     {
@@ -73,7 +73,6 @@ struct SharedMemoryPresenter::Connection {
     Visual* visual = nullptr;
     int depth = 0;
     GC gc = nullptr;
-    int completionType = 0;
 };
 
 struct SharedMemoryPresenter::SharedImage {
@@ -110,7 +109,6 @@ struct SharedMemoryPresenter::SharedImage {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
     bool attached = false;
-    bool inFlight = false;
 };
 
 std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window* window)
@@ -130,7 +128,6 @@ std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window*
     connection->visual = attributes.visual;
     connection->depth = attributes.depth;
     connection->gc = XCreateGC(display, connection->window, 0, nullptr);
-    connection->completionType = XShmGetEventBase(display) + ShmCompletion;
     return std::unique_ptr<SharedMemoryPresenter>(new SharedMemoryPresenter(std::move(connection)));
 }
 
@@ -142,53 +139,37 @@ SharedMemoryPresenter::SharedMemoryPresenter(std::unique_ptr<Connection> connect
 SharedMemoryPresenter::~SharedMemoryPresenter()
 {
     waitUntilShown();
-    for (auto& image : images) image.reset();
+    image.reset();
 }
 
 bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const PresentLayout& layout,
                                     int32_t windowHeight)
 {
     const WindowArea& to = layout.picture;
-    SharedImage* image = imageFor(to.width, to.height);
-    if (!image) return false;
-    readScaled(width, height, static_cast<uint32_t>(to.width) / width, *image);
+    waitUntilShown();
+    SharedImage* shown = imageOfSize(to.width, to.height);
+    if (!shown) return false;
+    readScaled(width, height, static_cast<uint32_t>(to.width) / width, *shown);
     fillBars(layout.bars, windowHeight);
     // X counts rows from the window's top, the layout from its bottom.
-    XShmPutImage(connection->display, connection->window, connection->gc, image->image, 0, 0, to.x,
+    XShmPutImage(connection->display, connection->window, connection->gc, shown->image, 0, 0, to.x,
                  windowHeight - to.y - to.height, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height),
-                 True);
+                 False);
     XFlush(connection->display);
-    image->inFlight = true;
     return true;
 }
 
 void SharedMemoryPresenter::waitUntilShown()
 {
-    for (auto& image : images)
-        if (image) waitUntilShown(*image);
+    XSync(connection->display, False);
 }
 
-SharedMemoryPresenter::SharedImage* SharedMemoryPresenter::imageFor(int32_t width, int32_t height)
+SharedMemoryPresenter::SharedImage* SharedMemoryPresenter::imageOfSize(int32_t width, int32_t height)
 {
-    std::unique_ptr<SharedImage>& slot = images[nextImage];
-    nextImage = (nextImage + 1) % images.size();
-    if (slot) waitUntilShown(*slot);
-    if (slot && slot->image->width == width && slot->image->height == height) return slot.get();
-    slot = std::make_unique<SharedImage>(connection->display);
-    if (!slot->make(connection->visual, connection->depth, width, height)) slot.reset();
-    return slot.get();
-}
-
-void SharedMemoryPresenter::waitUntilShown(SharedImage& image)
-{
-    while (image.inFlight) {
-        XEvent event;
-        XNextEvent(connection->display, &event);
-        if (event.type != connection->completionType) continue;
-        const auto& shown = reinterpret_cast<const XShmCompletionEvent&>(event);
-        for (auto& candidate : images)
-            if (candidate && candidate->segment.shmseg == shown.shmseg) candidate->inFlight = false;
-    }
+    if (image && image->image->width == width && image->image->height == height) return image.get();
+    image = std::make_unique<SharedImage>(connection->display);
+    if (!image->make(connection->visual, connection->depth, width, height)) image.reset();
+    return image.get();
 }
 
 // Each picture pixel becomes a scale x scale square; a row is widened once and copied

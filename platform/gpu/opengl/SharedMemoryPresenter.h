@@ -7,7 +7,6 @@
 
 #include "platform/gpu/opengl/PresentLayout.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,8 +33,9 @@ public:
     // False when the X server could not take it; the window then still shows the last
     // picture.
     bool present(uint32_t width, uint32_t height, const PresentLayout& layout, int32_t windowHeight);
-    // Returns once the X server has shown every picture handed to it, so that another
-    // way of drawing into the window is not overwritten by one still on its way.
+    // Returns once the X server has taken every picture handed to it, so that the shared
+    // image may be written again and another way of drawing into the window is not
+    // overwritten by a picture still on its way.
     void waitUntilShown();
 
 private:
@@ -43,15 +43,14 @@ private:
     struct SharedImage;
 
     explicit SharedMemoryPresenter(std::unique_ptr<Connection> connection);
-    SharedImage* imageFor(int32_t width, int32_t height);
-    void waitUntilShown(SharedImage& image);
+    SharedImage* imageOfSize(int32_t width, int32_t height);
     void readScaled(uint32_t width, uint32_t height, uint32_t scale, SharedImage& image);
     void fillBars(const std::vector<WindowArea>& bars, int32_t windowHeight);
 
     std::unique_ptr<Connection> connection;
-    // Two, so that the next picture is drawn while the X server still copies the last.
-    std::array<std::unique_ptr<SharedImage>, 2> images;
-    size_t nextImage = 0;
+    // The X server copies a picture out of it while the next frame is drawn; the next
+    // present waits for that copy before it writes the image again.
+    std::unique_ptr<SharedImage> image;
     std::vector<uint32_t> picture;
 };
 
