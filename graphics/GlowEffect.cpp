@@ -26,10 +26,16 @@ const Vector4 GlowShare{0.2f, 0.2f, 0.2f, 1};
 // The frame keeps 0.8 of itself under the glow: the blend's constant factor, packed.
 constexpr uint32_t FrameShare = 0xFFCCCCCC;
 
+// Drawn into at their full size only and read either at that size or magnified, so the
+// targets have no smaller levels and are read with one bilinear tap: the same picture as
+// any filter that magnifies linearly, and a renderer that draws on the CPU reads a
+// one-level texture whose filters agree without working out a level for every pixel.
+constexpr int32_t TargetFilter = FilterBilinear;
+
 std::unique_ptr<Texture2D> makeTarget(RenderDevice& device, int width, int height)
 {
     std::unique_ptr<Texture2D> target(device.createTexture2D());
-    target->create(PixelFormat::X8R8G8B8, TextureUsage::RenderTarget, width, height, true);
+    target->create(PixelFormat::X8R8G8B8, TextureUsage::RenderTarget, width, height, false);
     target->finish();
     return target;
 }
@@ -158,7 +164,7 @@ void GlowEffect::blurPass()
     glowStates->setState(RenderState::ColourWriteEnable, 255);
     setBlending(false);
 
-    glowMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, FilterMagLinear, 0);
+    glowMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
     glowMap->apply();
     blur->value.setFloat(screenAspect * BlurSpacing);
     blur->apply();
@@ -171,7 +177,7 @@ void GlowEffect::blurPass()
 
     hdir->value.setBool(true);
     hdir->apply();
-    glowMap->value.setSampler(targetB.get(), AddressWrap, AddressWrap, AddressWrap, FilterMagLinear, 0);
+    glowMap->value.setSampler(targetB.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
     glowMap->apply();
     blur->value.setFloat(BlurSpacing);
     blur->apply();
@@ -185,7 +191,7 @@ void GlowEffect::composite()
     device.restoreDefaultTarget();
     compositeVertexProgram->bind();
     compositePixelProgram->bind();
-    compositeMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, FilterMagLinear, 0);
+    compositeMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
     compositeMap->apply();
     glowStates->setState(RenderState::DestinationBlend, Blend::Factor);
     glowStates->setState(RenderState::BlendFactor, FrameShare);
