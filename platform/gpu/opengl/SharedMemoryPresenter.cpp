@@ -69,6 +69,9 @@ struct SharedMemoryPresenter::Connection {
     }
 
     Display* display = nullptr;
+    // The window owner's connection: a GL swap sends what the owner asked of the window
+    // (mapping, title, size) along with each picture, and so does this presenter.
+    Display* ownerDisplay = nullptr;
     Window window = 0;
     Visual* visual = nullptr;
     int depth = 0;
@@ -120,6 +123,7 @@ std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window*
     if (!display) return nullptr;
     auto connection = std::make_unique<Connection>();
     connection->display = display;
+    connection->ownerDisplay = info.info.x11.display;
     connection->window = info.info.x11.window;
     XWindowAttributes attributes;
     if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, connection->window, &attributes) ||
@@ -146,6 +150,7 @@ bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const Prese
                                     int32_t windowHeight)
 {
     const WindowArea& to = layout.picture;
+    XFlush(connection->ownerDisplay);
     waitUntilShown();
     SharedImage* shown = imageOfSize(to.width, to.height);
     if (!shown) return false;
