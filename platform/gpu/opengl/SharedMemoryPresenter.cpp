@@ -140,11 +140,8 @@ SharedMemoryPresenter::SharedMemoryPresenter(std::unique_ptr<Connection> connect
 {
 }
 
-SharedMemoryPresenter::~SharedMemoryPresenter()
-{
-    waitUntilShown();
-    image.reset();
-}
+// The image detaches and waits for the X server before the connection closes.
+SharedMemoryPresenter::~SharedMemoryPresenter() = default;
 
 bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const PresentLayout& layout,
                                     int32_t windowHeight)
@@ -161,12 +158,15 @@ bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const Prese
                  windowHeight - to.y - to.height, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height),
                  False);
     XFlush(connection->display);
+    pictureOnItsWay = true;
     return true;
 }
 
 void SharedMemoryPresenter::waitUntilShown()
 {
+    if (!pictureOnItsWay) return;
     XSync(connection->display, False);
+    pictureOnItsWay = false;
 }
 
 SharedMemoryPresenter::SharedImage* SharedMemoryPresenter::imageOfSize(int32_t width, int32_t height)

@@ -51,6 +51,9 @@ private:
     // The X server copies a picture out of it while the next frame is drawn; the next
     // present waits for that copy before it writes the image again.
     std::unique_ptr<SharedImage> image;
+    // Handed to the X server and not yet waited for: only then is there anything to wait
+    // for, so presenting through GL costs no round trip to the server.
+    bool pictureOnItsWay = false;
     std::vector<uint32_t> picture;
 };
 
