@@ -24,9 +24,13 @@ constexpr uint32_t PictureWidth = 64, PictureHeight = 48;
 // The parameter: whether the device presents through X shared memory.
 class GLPresent : public ::testing::TestWithParam<bool> {
 protected:
+    // One adapter for both ways: SDL's video brought up again on a loaded machine sometimes
+    // found no X display and fell back to drawing offscreen, with no window to judge.
+    static void SetUpTestSuite() { adapter = createOpenGLAdapter(); }
+    static void TearDownTestSuite() { adapter.reset(); }
+
     void SetUp() override
     {
-        adapter = createOpenGLAdapter();
         ASSERT_TRUE(adapter);
         window = SDL_CreateWindow(Title, 0, 0, WindowSize, WindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         ASSERT_TRUE(window) << SDL_GetError();
@@ -45,7 +49,6 @@ protected:
     {
         device.reset();
         if (window) SDL_DestroyWindow(window);
-        adapter.reset();
     }
 
     // The back buffer's left half white, its right half blue.
@@ -75,7 +78,7 @@ protected:
         return pixels;
     }
 
-    std::unique_ptr<Adapter> adapter;
+    static inline std::unique_ptr<Adapter> adapter;
     SDL_Window* window = nullptr;
     std::unique_ptr<Device> device;
 };
