@@ -7,45 +7,51 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-
-#include <algorithm>
-#include <cstring>
 
 namespace QEL::gpu::gl {
 
 namespace {
 
-constexpr uint32_t Opaque = 0xFF000000u;
-
-// X reports a refused attachment as an error event, which Xlib's default handler would
-// end the process for; while attaching, errors are only noted.
-bool attachmentRefused = false;
+// X reports a refused request as an error event, which Xlib's default handler would end
+// the process for; while sharing memory is set up, errors are only noted.
+bool requestRefused = false;
 
 int noteRefusal(Display*, XErrorEvent*)
 {
-    attachmentRefused = true;
+    requestRefused = true;
     return 0;
 }
 
-bool attach(Display* display, XShmSegmentInfo& segment)
+// Sends what `request` asks and waits for the X server's answer; false when it refused.
+template <typename Request>
+bool acceptedByServer(Display* display, Request request)
 {
     XSync(display, False);
-    attachmentRefused = false;
+    requestRefused = false;
     const auto previous = XSetErrorHandler(noteRefusal);
-    const bool sent = XShmAttach(display, &segment);
+    const bool sent = request();
     XSync(display, False);
     XSetErrorHandler(previous);
-    return sent && !attachmentRefused;
+    return sent && !requestRefused;
 }
 
-// The GL swap writes the same pixel values into a window of a direct-colour visual, so
-// that is no reason to refuse one.
-bool showsEightBitsPerChannel(const Visual& visual)
+bool sharesPixmaps(Display* display)
 {
-    return (visual.c_class == TrueColor || visual.c_class == DirectColor) && visual.red_mask == 0xFF0000 && visual.green_mask == 0xFF00 &&
-           visual.blue_mask == 0xFF;
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    return XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps && XShmPixmapFormat(display) == ZPixmap;
+}
+
+// 32-bit pixels of 8-bit blue, green, red in memory order: what glReadPixels gives for
+// GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV. The byte above them is not read, so the
+// window shows the picture opaque whatever alpha the back buffer holds.
+XRenderPictFormat* pictureFormat(Display* display)
+{
+    XRenderPictFormat* format = XRenderFindStandardFormat(display, PictStandardRGB24);
+    return format && ImageByteOrder(display) == LSBFirst ? format : nullptr;
 }
 
 }  // namespace
@@ -64,6 +70,7 @@ bool currentRendererDrawsOnCpu()
 struct SharedMemoryPresenter::Connection {
     ~Connection()
     {
+        if (windowPicture) XRenderFreePicture(display, windowPicture);
         if (gc) XFreeGC(display, gc);
         XCloseDisplay(display);
     }
@@ -73,44 +80,56 @@ struct SharedMemoryPresenter::Connection {
     // (mapping, title, size) along with each picture, and so does this presenter.
     Display* ownerDisplay = nullptr;
     Window window = 0;
-    Visual* visual = nullptr;
-    int depth = 0;
+    Picture windowPicture = 0;
+    XRenderPictFormat* format = nullptr;
     GC gc = nullptr;
 };
 
-struct SharedMemoryPresenter::SharedImage {
-    explicit SharedImage(Display* display) : display(display) {}
-    ~SharedImage()
+// The picture's pixels in memory shared with the X server, which reads them from there
+// as a pixmap when it scales them into the window.
+struct SharedMemoryPresenter::SharedPixmap {
+    SharedPixmap(Display* display, uint32_t width, uint32_t height)
+        : display(display), width(width), height(height)
     {
+    }
+    ~SharedPixmap()
+    {
+        if (picture) XRenderFreePicture(display, picture);
+        if (pixmap) XFreePixmap(display, pixmap);
         if (attached) {
             XShmDetach(display, &segment);
             XSync(display, False);
         }
-        if (image) XDestroyImage(image);
         if (segment.shmaddr) shmdt(segment.shmaddr);
     }
 
     // False when the X server cannot share the memory.
-    bool make(Visual* visual, int depth, int32_t width, int32_t height)
+    bool make(Window window, XRenderPictFormat* format)
     {
-        image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment,
-                                static_cast<unsigned>(width), static_cast<unsigned>(height));
-        if (!image || image->bits_per_pixel != 32 || image->byte_order != LSBFirst) return false;
-        segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height,
-                               IPC_CREAT | 0600);
+        segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(width) * height * sizeof(uint32_t), IPC_CREAT | 0600);
         if (segment.shmid < 0) return false;
         void* memory = shmat(segment.shmid, nullptr, 0);
-        if (memory != reinterpret_cast<void*>(-1)) segment.shmaddr = image->data = static_cast<char*>(memory);
+        if (memory != reinterpret_cast<void*>(-1)) segment.shmaddr = static_cast<char*>(memory);
         segment.readOnly = False;
-        attached = segment.shmaddr && attach(display, segment);
+        attached = segment.shmaddr && acceptedByServer(display, [&] { return XShmAttach(display, &segment) != 0; });
         // The segment goes away once both this process and the X server have let go of it.
         shmctl(segment.shmid, IPC_RMID, nullptr);
-        return attached;
+        return attached && acceptedByServer(display, [&] {
+                   pixmap = XShmCreatePixmap(display, window, segment.shmaddr, &segment, width, height,
+                                             static_cast<unsigned>(format->depth));
+                   picture = XRenderCreatePicture(display, pixmap, format, 0, nullptr);
+                   return pixmap && picture;
+               });
     }
 
+    uint32_t* pixels() const { return reinterpret_cast<uint32_t*>(segment.shmaddr); }
+
     Display* display;
+    uint32_t width, height;
+    uint32_t scale = 1;
     XShmSegmentInfo segment{};
-    XImage* image = nullptr;
+    Pixmap pixmap = 0;
+    Picture picture = 0;
     bool attached = false;
 };
 
@@ -125,12 +144,16 @@ std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window*
     connection->display = display;
     connection->ownerDisplay = info.info.x11.display;
     connection->window = info.info.x11.window;
+    int eventBase = 0, errorBase = 0;
     XWindowAttributes attributes;
-    if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, connection->window, &attributes) ||
-        !showsEightBitsPerChannel(*attributes.visual))
+    if (!XShmQueryExtension(display) || !sharesPixmaps(display) ||
+        !XRenderQueryExtension(display, &eventBase, &errorBase) ||
+        !XGetWindowAttributes(display, connection->window, &attributes))
         return nullptr;
-    connection->visual = attributes.visual;
-    connection->depth = attributes.depth;
+    XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
+    connection->format = pictureFormat(display);
+    if (!windowFormat || !connection->format) return nullptr;
+    connection->windowPicture = XRenderCreatePicture(display, connection->window, windowFormat, 0, nullptr);
     connection->gc = XCreateGC(display, connection->window, 0, nullptr);
     return std::unique_ptr<SharedMemoryPresenter>(new SharedMemoryPresenter(std::move(connection)));
 }
@@ -140,7 +163,7 @@ SharedMemoryPresenter::SharedMemoryPresenter(std::unique_ptr<Connection> connect
 {
 }
 
-// The image detaches and waits for the X server before the connection closes.
+// The pixmap detaches and waits for the X server before the connection closes.
 SharedMemoryPresenter::~SharedMemoryPresenter() = default;
 
 bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const PresentLayout& layout,
@@ -149,14 +172,18 @@ bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const Prese
     const WindowArea& to = layout.picture;
     XFlush(connection->ownerDisplay);
     waitUntilShown();
-    SharedImage* shown = imageOfSize(to.width, to.height);
+    SharedPixmap* shown = pixmapOfSize(width, height);
     if (!shown) return false;
-    readScaled(width, height, static_cast<uint32_t>(to.width) / width, *shown);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, shown->pixels());
+    scaleBy(static_cast<uint32_t>(to.width) / width, *shown);
     fillBars(layout.bars, windowHeight);
     // X counts rows from the window's top, the layout from its bottom.
-    XShmPutImage(connection->display, connection->window, connection->gc, shown->image, 0, 0, to.x,
-                 windowHeight - to.y - to.height, static_cast<unsigned>(to.width), static_cast<unsigned>(to.height),
-                 False);
+    XRenderComposite(connection->display, PictOpSrc, shown->picture, None, connection->windowPicture, 0, 0, 0, 0,
+                     to.x, windowHeight - to.y - to.height, static_cast<unsigned>(to.width),
+                     static_cast<unsigned>(to.height));
     XFlush(connection->display);
     pictureOnItsWay = true;
     return true;
@@ -169,38 +196,30 @@ void SharedMemoryPresenter::waitUntilShown()
     pictureOnItsWay = false;
 }
 
-SharedMemoryPresenter::SharedImage* SharedMemoryPresenter::imageOfSize(int32_t width, int32_t height)
+SharedMemoryPresenter::SharedPixmap* SharedMemoryPresenter::pixmapOfSize(uint32_t width, uint32_t height)
 {
-    if (image && image->image->width == width && image->image->height == height) return image.get();
-    image = std::make_unique<SharedImage>(connection->display);
-    if (!image->make(connection->visual, connection->depth, width, height)) image.reset();
-    return image.get();
+    if (pixmap && pixmap->width == width && pixmap->height == height) return pixmap.get();
+    pixmap = std::make_unique<SharedPixmap>(connection->display, width, height);
+    if (!pixmap->make(connection->window, connection->format)) pixmap.reset();
+    return pixmap.get();
 }
 
-// Each picture pixel becomes a scale x scale square; a row is widened once and copied
-// down for the rest of its square.
-void SharedMemoryPresenter::readScaled(uint32_t width, uint32_t height, uint32_t scale, SharedImage& image)
+// Each window pixel takes the picture pixel it falls in, unfiltered: a picture pixel
+// becomes a scale x scale square.
+void SharedMemoryPresenter::scaleBy(uint32_t scale, SharedPixmap& shown)
 {
-    picture.resize(static_cast<size_t>(width) * height);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, picture.data());
-    const size_t stride = static_cast<size_t>(image.image->bytes_per_line) / sizeof(uint32_t);
-    auto* rows = reinterpret_cast<uint32_t*>(image.image->data);
-    const size_t scaledWidth = static_cast<size_t>(width) * scale;
-    for (uint32_t y = 0; y < height; ++y) {
-        uint32_t* row = rows + static_cast<size_t>(y) * scale * stride;
-        const uint32_t* source = picture.data() + static_cast<size_t>(y) * width;
-        for (uint32_t x = 0; x < width; ++x)
-            std::fill_n(row + static_cast<size_t>(x) * scale, scale, source[x] | Opaque);
-        for (uint32_t copy = 1; copy < scale; ++copy)
-            std::memcpy(row + copy * stride, row, scaledWidth * sizeof(uint32_t));
-    }
+    if (shown.scale == scale) return;
+    const XFixed step = XDoubleToFixed(1.0 / scale);
+    XTransform windowToPicture{{{step, 0, 0}, {0, step, 0}, {0, 0, XDoubleToFixed(1)}}};
+    XRenderSetPictureTransform(connection->display, shown.picture, &windowToPicture);
+    XRenderSetPictureFilter(connection->display, shown.picture, FilterNearest, nullptr, 0);
+    shown.scale = scale;
 }
 
 void SharedMemoryPresenter::fillBars(const std::vector<WindowArea>& bars, int32_t windowHeight)
 {
     // Bits above the window's depth are dropped, so this is black in 24- and 32-bit visuals.
-    XSetForeground(connection->display, connection->gc, Opaque);
+    XSetForeground(connection->display, connection->gc, 0xFF000000u);
     for (const WindowArea& bar : bars)
         XFillRectangle(connection->display, connection->window, connection->gc, bar.x,
                        windowHeight - bar.y - bar.height, static_cast<unsigned>(bar.width),

@@ -1,8 +1,8 @@
-// Shows the back buffer in an X window through shared memory, scaled by whole pixels on
-// the CPU. A renderer that draws on the CPU spends longer scaling the picture up in GL
-// and swapping the whole window than copying the picture out, repeating its pixels and
-// handing them to the X server; with a GPU the swap is the cheaper way, so the device
-// makes one of these only for a renderer that draws on the CPU.
+// Shows the back buffer in an X window through shared memory: the picture is read out
+// into a pixmap the X server shares with this process, and the server repeats its pixels
+// by a whole scale into the window. A renderer that draws on the CPU spends longer
+// scaling the picture up in GL and swapping the whole window; with a GPU the swap is the
+// cheaper way, so the device makes one of these only for a renderer that draws on the CPU.
 #pragma once
 
 #include "platform/gpu/opengl/PresentLayout.h"
@@ -21,8 +21,8 @@ bool currentRendererDrawsOnCpu();
 
 class SharedMemoryPresenter {
 public:
-    // Nothing when the window is not an X window or its X server cannot share memory
-    // with this process or show 32-bit pixels in the window's visual.
+    // Nothing when the window is not an X window or its X server cannot share pixmaps
+    // with this process or compose pictures into the window.
     static std::unique_ptr<SharedMemoryPresenter> create(SDL_Window* window);
     ~SharedMemoryPresenter();
     SharedMemoryPresenter(const SharedMemoryPresenter&) = delete;
@@ -40,21 +40,20 @@ public:
 
 private:
     struct Connection;
-    struct SharedImage;
+    struct SharedPixmap;
 
     explicit SharedMemoryPresenter(std::unique_ptr<Connection> connection);
-    SharedImage* imageOfSize(int32_t width, int32_t height);
-    void readScaled(uint32_t width, uint32_t height, uint32_t scale, SharedImage& image);
+    SharedPixmap* pixmapOfSize(uint32_t width, uint32_t height);
+    void scaleBy(uint32_t scale, SharedPixmap& pixmap);
     void fillBars(const std::vector<WindowArea>& bars, int32_t windowHeight);
 
     std::unique_ptr<Connection> connection;
-    // The X server copies a picture out of it while the next frame is drawn; the next
-    // present waits for that copy before it writes the image again.
-    std::unique_ptr<SharedImage> image;
+    // The X server scales a picture out of it while the next frame is drawn; the next
+    // present waits for that before it reads the next picture into it.
+    std::unique_ptr<SharedPixmap> pixmap;
     // Handed to the X server and not yet waited for: only then is there anything to wait
     // for, so presenting through GL costs no round trip to the server.
     bool pictureOnItsWay = false;
-    std::vector<uint32_t> picture;
 };
 
 }  // namespace QEL::gpu::gl

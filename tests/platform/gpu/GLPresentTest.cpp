@@ -1,5 +1,5 @@
 // The presented picture as the X server shows it in the window: a 64 x 48 back buffer in a
-// 128 x 128 window is doubled pixel for pixel (no filtering across its edges), centred,
+// 128 x 128 window is doubled pixel for pixel (no filtering across its edges), upright, centred,
 // with black bars above and below; the same whether GL scales and swaps or the picture
 // goes through X shared memory, as it does for a renderer that draws on the CPU.
 #include <gtest/gtest.h>
@@ -51,13 +51,15 @@ protected:
         if (window) SDL_DestroyWindow(window);
     }
 
-    // The back buffer's left half white, its right half blue.
+    // The back buffer's left half white with its top 8 rows red, its right half blue.
     void presentHalves()
     {
         ASSERT_EQ(device->clear(clearFlags::Target, 0xFF0000FF, 1, 0), Result::Ok);
-        ASSERT_EQ(device->setScissorRect({0, 0, PictureWidth / 2, PictureHeight}), Result::Ok);
         device->setRenderState(RenderState::ScissorTestEnable, 1);
+        ASSERT_EQ(device->setScissorRect({0, 0, PictureWidth / 2, PictureHeight}), Result::Ok);
         ASSERT_EQ(device->clear(clearFlags::Target, 0xFFFFFFFF, 1, 0), Result::Ok);
+        ASSERT_EQ(device->setScissorRect({0, 0, PictureWidth / 2, 8}), Result::Ok);
+        ASSERT_EQ(device->clear(clearFlags::Target, 0xFFFF0000, 1, 0), Result::Ok);
         device->setRenderState(RenderState::ScissorTestEnable, 0);
         ASSERT_EQ(device->present(), Result::Ok);
     }
@@ -96,7 +98,8 @@ TEST_P(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
         EXPECT_EQ(at(x, 112), 0u) << x;
         EXPECT_EQ(at(x, 127), 0u) << x;
     }
-    for (int y : {16, 64, 111}) {
+    for (int y : {16, 31}) EXPECT_EQ(at(0, y), 0xFF0000u) << "the top rows stay on top, doubled; row " << y;
+    for (int y : {32, 64, 111}) {
         EXPECT_EQ(at(0, y), 0xFFFFFFu) << y;
         EXPECT_EQ(at(63, y), 0xFFFFFFu) << "the last white pixel, doubled, unmixed with blue; row " << y;
         EXPECT_EQ(at(64, y), 0x0000FFu) << "the first blue pixel, doubled; row " << y;
