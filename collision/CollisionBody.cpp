@@ -38,18 +38,44 @@ float squaredDistanceToBox(const Vector3& lo, const Vector3& hi, const Vector3& 
     return squared;
 }
 
-// The sphere centre in box coordinates; false when the box matrix has no inverse (a box
-// of zero scale), which is then treated as touching nothing.
-bool toBoxFrame(const Matrix4& m, const Vector3& centre, Vector3& local)
+// A box whose matrix has no inverse (a box of zero scale) is treated as touching nothing.
+std::optional<Matrix4> inverseOf(const Matrix4& m)
 {
     Matrix4 inverse = m;
     if (!invert(inverse))
+        return std::nullopt;
+    return inverse;
+}
+
+bool touchesInFrame(const Matrix4& inverse, const Vector3& lo, const Vector3& hi, const Vector3& centre, float radius)
+{
+    Vector3 outward;
+    return squaredDistanceToBox(lo, hi, transformPoint(centre, inverse), outward) <= radius * radius;
+}
+
+bool contactInFrame(const Matrix4& m, const Matrix4& inverse, const Vector3& lo, const Vector3& hi,
+                    const Vector3& centre, float radius, Vector3& normal, float& depth)
+{
+    Vector3 outward;
+    const float squared = squaredDistanceToBox(lo, hi, transformPoint(centre, inverse), outward);
+    if (squared > radius * radius)
         return false;
-    local = transformPoint(centre, inverse);
+    normal = transformDirection(outward, m);
+    depth = radius - std::sqrt(squared);
     return true;
 }
 
 } // namespace
+
+const CollisionBody::Frame& CollisionBody::frame() const
+{
+    const EntityPlacement now = pose();
+    if (!lastFrame || !(lastFrame->pose == now)) {
+        const Matrix4 world = toMatrix(now);
+        lastFrame = Frame{now, world, inverseOf(world)};
+    }
+    return *lastFrame;
+}
 
 void integrate(CollisionBody& body, float dt)
 {
@@ -108,8 +134,9 @@ bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& 
 {
     Vector3 n;
     float depth = sphere.radius;
-    const bool hit =
-        sphereBoxContact(box.worldMatrix(), box.boxLow(), box.boxHigh(), sphere.position, sphere.radius, n, depth);
+    const CollisionBody::Frame& frame = box.frame();
+    const bool hit = frame.inverse && contactInFrame(frame.world, *frame.inverse, box.boxLow(), box.boxHigh(),
+                                                     sphere.position, sphere.radius, n, depth);
     if (dot(n, sphere.velocity) > 0.0f)
         return false;
     if (!masksMeet(sphere, box))
@@ -124,24 +151,21 @@ bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& 
 bool sphereBoxContact(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
                       float radius, Vector3& normal, float& depth)
 {
-    Vector3 local;
-    if (!toBoxFrame(m, centre, local))
-        return false;
-    Vector3 outward;
-    const float squared = squaredDistanceToBox(lo, hi, local, outward);
-    if (squared > radius * radius)
-        return false;
-    normal = transformDirection(outward, m);
-    depth = radius - std::sqrt(squared);
-    return true;
+    const std::optional<Matrix4> inverse = inverseOf(m);
+    return inverse && contactInFrame(m, *inverse, lo, hi, centre, radius, normal, depth);
 }
 
 bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
                       float radius)
 {
-    Vector3 local;
-    Vector3 outward;
-    return toBoxFrame(m, centre, local) && squaredDistanceToBox(lo, hi, local, outward) <= radius * radius;
+    const std::optional<Matrix4> inverse = inverseOf(m);
+    return inverse && touchesInFrame(*inverse, lo, hi, centre, radius);
+}
+
+bool sphereTouchesBox(const CollisionBody& box, const Vector3& centre, float radius)
+{
+    const CollisionBody::Frame& frame = box.frame();
+    return frame.inverse && touchesInFrame(*frame.inverse, box.boxLow(), box.boxHigh(), centre, radius);
 }
 
 } // namespace QEL

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/EntityPlacement.h"
 #include "core/Matrix4.h"
@@ -35,6 +36,17 @@ struct CollisionBody {
     Matrix4 worldMatrix() const { return toMatrix(pose()); }
     Vector3 boxLow() const { return {-size.x / 2.0f, 0.0f, -size.z / 2.0f}; }
     Vector3 boxHigh() const { return {size.x / 2.0f, size.y, size.z / 2.0f}; }
+
+    // The world matrix and its inverse (none for a box of zero scale).
+    struct Frame {
+        EntityPlacement pose;
+        Matrix4 world;
+        std::optional<Matrix4> inverse;
+    };
+    // Worked out again only when the pose has changed: boxes are level pieces that stay
+    // where they are, and every sphere meets every box at every step.
+    const Frame& frame() const;
+    mutable std::optional<Frame> lastFrame;  // frame()'s, for the pose it was worked out for
 };
 
 static_assert(offsetof(CollisionBody, scale) - offsetof(CollisionBody, position) ==
@@ -68,5 +80,7 @@ bool sphereBoxContact(const Matrix4& m, const Vector3& lo, const Vector3& hi, co
 
 bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
                       float radius);
+// The same for a box body where it stands.
+bool sphereTouchesBox(const CollisionBody& box, const Vector3& centre, float radius);
 
 } // namespace QEL

@@ -240,5 +240,31 @@ TEST(CollisionBody, ContactAtExactlyTheRadiusCountsAndFlatBoxesTouchNothing)
     EXPECT_FALSE(collideBodies(ball, zeroScale, ra, rb));
 }
 
+// The box's frame is kept from one test to the next; each change of its pose must still count.
+TEST(CollisionBody, BoxMovedOrTurnedBetweenStepsIsMetWhereItIsNow)
+{
+    CollisionBody solid = box({100, 10, 100});
+    const CollisionBody ball = sphere({0, 14, 0}, 5, {0, -1, 0});
+    const auto hits = [&solid, &ball] {
+        CollisionBody moving = ball;
+        Vector3 ra, rb;
+        const bool hit = collideBodies(moving, solid, ra, rb);
+        EXPECT_EQ(sphereTouchesBox(solid, ball.position, ball.radius), hit);
+        return hit;
+    };
+    ASSERT_TRUE(hits());
+    solid.position = {0, -20, 0};
+    EXPECT_FALSE(hits()) << "moved down out of reach";
+    solid.position = {};
+    EXPECT_TRUE(hits()) << "moved back";
+    solid.orientation = fromAxisAngle({0, 0, 1}, PI);
+    EXPECT_FALSE(hits()) << "turned upside down, it hangs below its origin";
+    solid.orientation = {};
+    solid.scale = 0.0f;
+    EXPECT_FALSE(hits()) << "flattened";
+    solid.scale = 1.0f;
+    EXPECT_TRUE(hits()) << "whole again";
+}
+
 } // namespace
 } // namespace QEL

@@ -106,13 +106,13 @@ void TimelineDriver::watchFloors(const Vector3& from, const Vector3& to)
         const CollisionBody& box = other->body;
         if (other->getName() != "CollisionEntity" || box.mask != CollisionEntity::SolidMask) continue;
         for (const Vector3& corner : {box.boxLow(), box.boxHigh()}) {
-            const Vector3 at = transformPoint(corner, box.worldMatrix());
+            const Vector3 at = transformPoint(corner, box.frame().world);
             low = {std::min(low.x, at.x), std::min(low.y, at.y), 0};
             high = {std::max(high.x, at.x), std::max(high.y, at.y), 0};
         }
         for (int point = 1; point <= points && escape.empty(); ++point) {
             const Vector3 at = from + (to - from) * (static_cast<float>(point) / static_cast<float>(points));
-            if (sphereTouchesBox(box.worldMatrix(), box.boxLow(), box.boxHigh(), at, 0))
+            if (sphereTouchesBox(box, at, 0))
                 escape = "inside a solid box at " + describe(at);
         }
     }

@@ -114,12 +114,22 @@ struct SharedMemoryPresenter::SharedPixmap {
         attached = segment.shmaddr && acceptedByServer(display, [&] { return XShmAttach(display, &segment) != 0; });
         // The segment goes away once both this process and the X server have let go of it.
         shmctl(segment.shmid, IPC_RMID, nullptr);
-        return attached && acceptedByServer(display, [&] {
-                   pixmap = XShmCreatePixmap(display, window, segment.shmaddr, &segment, width, height,
-                                             static_cast<unsigned>(format->depth));
-                   picture = XRenderCreatePicture(display, pixmap, format, 0, nullptr);
-                   return pixmap && picture;
-               });
+        if (!attached) return false;
+        if (acceptedByServer(display, [&] {
+                pixmap = XShmCreatePixmap(display, window, segment.shmaddr, &segment, width, height,
+                                          static_cast<unsigned>(format->depth));
+                picture = XRenderCreatePicture(display, pixmap, format, 0, nullptr);
+                return pixmap && picture;
+            }))
+            return true;
+        // Whichever of the two the server did make goes; freeing the other is only noted.
+        acceptedByServer(display, [&] {
+            XRenderFreePicture(display, picture);
+            XFreePixmap(display, pixmap);
+            return true;
+        });
+        picture = pixmap = 0;
+        return false;
     }
 
     uint32_t* pixels() const { return reinterpret_cast<uint32_t*>(segment.shmaddr); }
