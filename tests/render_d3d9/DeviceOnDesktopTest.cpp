@@ -152,7 +152,9 @@ TEST_F(DeviceOnDesktop, SwitchesToAWindowOfTheChosenSizeAndBack) {
     ASSERT_TRUE(settlesAsWindow(640, 480));
     const Area window = *windowArea();
     EXPECT_EQ(wrongPixels(window, window), 0) << "the window shows the whole picture";
-    if (!screen.managed()) EXPECT_EQ(window, (Area{320, 240, 640, 480})) << "centred";
+    if (!screen.managed()) {
+        EXPECT_EQ(window, (Area{320, 240, 640, 480})) << "centred";
+    }
     device->setWindowType(1);
     ASSERT_TRUE(settlesAt(wholeScreen()));
     EXPECT_EQ(wrongPixels(wholeScreen(), wholeScreen()), 0);
