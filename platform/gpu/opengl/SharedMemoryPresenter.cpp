@@ -185,7 +185,6 @@ bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const Prese
     SharedPixmap* shown = pixmapOfSize(width, height);
     if (!shown) return false;
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, shown->pixels());
     scaleBy(static_cast<uint32_t>(to.width) / width, *shown);
