@@ -1,5 +1,6 @@
 #include "game/DataFolder.h"
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -37,15 +38,20 @@ fs::path runningExecutable()
 
 }  // namespace
 
-std::vector<fs::path> dataFolderCandidates(const fs::path& executable)
+std::vector<fs::path> dataFolderCandidates(const fs::path& executable, const fs::path& workingFolder)
 {
     const fs::path beside = executable.parent_path();
-    return {beside, (beside / QEL_DATA_FOLDER_FROM_EXECUTABLE).lexically_normal()};
+    std::vector<fs::path> candidates{beside, (beside / QEL_DATA_FOLDER_FROM_EXECUTABLE).lexically_normal()};
+    // Started from the executable's own folder: tried once, and named once if it fails. An
+    // unknown working folder (one removed meanwhile) is empty and left out.
+    if (!workingFolder.empty() && std::find(candidates.begin(), candidates.end(), workingFolder) == candidates.end())
+        candidates.push_back(workingFolder);
+    return candidates;
 }
 
-fs::path findDataFolder(const fs::path& executable)
+fs::path findDataFolder(const fs::path& executable, const fs::path& workingFolder)
 {
-    const std::vector<fs::path> candidates = dataFolderCandidates(executable);
+    const std::vector<fs::path> candidates = dataFolderCandidates(executable, workingFolder);
     for (const fs::path& folder : candidates)
         if (holdsData(folder)) return folder;
     throw Exception(ModuleLabel, "Data folder not found",
@@ -54,8 +60,8 @@ fs::path findDataFolder(const fs::path& executable)
 
 void enterDataFolder()
 {
-    const fs::path folder = findDataFolder(runningExecutable());
     std::error_code failure;
+    const fs::path folder = findDataFolder(runningExecutable(), fs::current_path(failure));
     fs::current_path(folder, failure);
     if (failure) throw Exception(ModuleLabel, "Data folder not usable", folder.string() + ": " + failure.message());
 }

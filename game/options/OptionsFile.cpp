@@ -2,11 +2,13 @@
 
 #include "game/options/KeyList.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace QEL {
@@ -152,29 +154,60 @@ std::string fileText(const GameSettings& settings)
     return text;
 }
 
+// The variable's value; empty when it is unset.
+fs::path variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? fs::path(value) : fs::path();
+}
+
+// The whole text written and flushed to the disk before the file is closed, so that a
+// rename after it never shows a file whose blocks were not written yet.
+bool writeToDisk(const fs::path& file, const std::string& text)
+{
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(descriptor, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    const bool synced = done == text.size() && ::fsync(descriptor) == 0;
+    return ::close(descriptor) == 0 && synced;
+}
+
 } // namespace
 
-fs::path optionsFilePath()
+std::optional<fs::path> optionsFilePath()
 {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
-    if (configHome && *configHome == '/') {
-        base = configHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home ? home : "") / ".config";
+    const fs::path configHome = variable("XDG_CONFIG_HOME");
+    if (configHome.is_absolute()) {
+        return configHome / "qelgame" / "options.ini";
     }
-    return base / "qelgame" / "options.ini";
+    const fs::path home = variable("HOME");
+    if (home.is_absolute()) {
+        return home / ".config" / "qelgame" / "options.ini";
+    }
+    return std::nullopt;
 }
 
 std::optional<GameSettings> loadOptions(const fs::path& file)
 {
+    std::error_code error;
+    if (!fs::exists(file, error) && !error) {
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
-        std::error_code error;
-        const char* why = fs::exists(file, error) ? "cannot read the saved options in " : "no saved options in ";
-        warn(why + file.string() + "; the options dialog starts with its first-run choices");
+        warn("cannot read the saved options in " + file.string() + "; the options dialog starts with its first-run choices");
         return std::nullopt;
     }
     try {
@@ -191,13 +224,7 @@ bool saveOptions(const fs::path& file, const GameSettings& settings)
     const fs::path temporary = file.string() + ".new-" + std::to_string(getpid());
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << fileText(settings);
-        out.flush();
-        written = out.good();
-    }
+    bool written = writeToDisk(temporary, fileText(settings));
     if (written) {
         fs::rename(temporary, file, error);
         written = !error;
@@ -207,6 +234,27 @@ bool saveOptions(const fs::path& file, const GameSettings& settings)
         warn("the options could not be saved in " + file.string());
     }
     return written;
+}
+
+KeptOptions::KeptOptions() : file(optionsFilePath())
+{
+    if (!file) {
+        warn("neither XDG_CONFIG_HOME nor HOME names an absolute folder, so the options dialog's choices are not kept");
+        return;
+    }
+    choices = loadOptions(*file);
+}
+
+const GameSettings* KeptOptions::remembered() const
+{
+    return choices ? &*choices : nullptr;
+}
+
+void KeptOptions::keep(const GameSettings& settings) const
+{
+    if (file) {
+        saveOptions(*file, settings);
+    }
 }
 
 } // namespace QEL

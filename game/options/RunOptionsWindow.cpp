@@ -7,15 +7,14 @@ namespace QEL {
 
 bool runOptionsDialog(const OptionsHardware& hardware, GameSettings& settings)
 {
-    const std::filesystem::path file = optionsFilePath();
-    const std::optional<GameSettings> remembered = loadOptions(file);
+    const KeptOptions kept;
     {
         ui::OptionsDialogWindow window;
-        if (!runOptionsDialog(window, hardware, settings, remembered ? &*remembered : nullptr)) {
+        if (!runOptionsDialog(window, hardware, settings, kept.remembered())) {
             return false;
         }
     }
-    saveOptions(file, settings);
+    kept.keep(settings);
     return true;
 }
 

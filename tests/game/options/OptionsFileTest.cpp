@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -73,17 +75,79 @@ private:
     std::string value;
 };
 
-TEST_F(OptionsFileTest, LivesInTheUsersConfigFolder)
+TEST_F(OptionsFileTest, LivesInTheUsersConfigFolderWhenThereIsOne)
 {
     const KeptVariable home("HOME");
     const KeptVariable config("XDG_CONFIG_HOME");
-    setenv("HOME", "/home/player", 1);
-    setenv("XDG_CONFIG_HOME", "/tmp/config", 1);
-    EXPECT_EQ(optionsFilePath(), fs::path("/tmp/config/qelgame/options.ini"));
-    setenv("XDG_CONFIG_HOME", "relative/config", 1); // not absolute: to be ignored
-    EXPECT_EQ(optionsFilePath(), fs::path("/home/player/.config/qelgame/options.ini"));
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(optionsFilePath(), fs::path("/home/player/.config/qelgame/options.ini"));
+    const char* const unset = nullptr;
+    const struct {
+        const char* home;
+        const char* config;
+        std::optional<fs::path> expected;
+    } cases[] = {
+        {"/home/player", "/tmp/config", "/tmp/config/qelgame/options.ini"},
+        {"/home/player", "relative/config", "/home/player/.config/qelgame/options.ini"},
+        {"/home/player", "", "/home/player/.config/qelgame/options.ini"},
+        {"/home/player", unset, "/home/player/.config/qelgame/options.ini"},
+        {unset, "/tmp/config", "/tmp/config/qelgame/options.ini"},
+        // No config folder: a relative one would be taken from the data folder the game runs in.
+        {unset, unset, std::nullopt},
+        {"", "", std::nullopt},
+        {"player", "relative/config", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") + " XDG_CONFIG_HOME=" +
+                     (c.config ? c.config : "(unset)"));
+        for (const auto& [name, value] : {std::pair{"HOME", c.home}, std::pair{"XDG_CONFIG_HOME", c.config}}) {
+            if (value) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+        EXPECT_EQ(optionsFilePath(), c.expected);
+    }
+}
+
+// All files and folders below the folder.
+std::vector<fs::path> contents(const fs::path& folder)
+{
+    return {fs::recursive_directory_iterator(folder), fs::recursive_directory_iterator()};
+}
+
+// Run in a child process, whose environment and working folder the test may change freely.
+TEST_F(OptionsFileTest, WithoutAConfigFolderNothingIsReadOrWrittenAndOneLineSaysSo)
+{
+    const fs::path working = folder / "data";
+    fs::create_directories(working);
+    EXPECT_EXIT(
+        {
+            unsetenv("HOME");
+            unsetenv("XDG_CONFIG_HOME");
+            fs::current_path(working);
+            const KeptOptions kept;
+            kept.keep(chosen());
+            std::exit(kept.remembered() == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^qelgame: [^\n]*not kept\n$");
+    EXPECT_EQ(contents(working), std::vector<fs::path>{});
+}
+
+TEST_F(OptionsFileTest, AFirstRunSaysNothingAndTheNextOneOffersThePlayedChoices)
+{
+    const KeptVariable config("XDG_CONFIG_HOME");
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        const KeptOptions firstRun;
+        EXPECT_EQ(firstRun.remembered(), nullptr);
+        firstRun.keep(chosen());
+    }
+    const KeptOptions nextRun;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(nextRun.remembered(), nullptr);
+    EXPECT_EQ(*nextRun.remembered(), chosen());
+    EXPECT_EQ(contents(folder), (std::vector<fs::path>{folder / "qelgame", file}));
 }
 
 TEST_F(OptionsFileTest, GivesBackWhatWasSavedInAReadableFile)
@@ -105,7 +169,7 @@ TEST_F(OptionsFileTest, GivesBackWhatWasSavedInAReadableFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(OptionsFileTest, MissingUnreadableOrCorruptFilesGiveNothingAndOneLineOnStandardError)
+TEST_F(OptionsFileTest, UnreadableOrCorruptFilesGiveNothingAndOneLineOnStandardError)
 {
     const std::string good = "width=640\nheight=480\npixelLighting=true\nspecular=true\nglow=true\n"
                              "hardwareSound=true\njumpKey=A\nleftKey=Left\nupKey=Up\ndownKey=Down\nrightKey=Right\n"
@@ -117,9 +181,8 @@ TEST_F(OptionsFileTest, MissingUnreadableOrCorruptFilesGiveNothingAndOneLineOnSt
     };
     const struct {
         const char* problem;
-        std::string text; // written as the file; "<missing>" and "<folder>" stand for no file and a folder
+        std::string text; // written as the file; "<folder>" stands for a folder
     } cases[] = {
-        {"missing", "<missing>"},
         {"a folder", "<folder>"},
         {"empty", ""},
         {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
@@ -137,7 +200,7 @@ TEST_F(OptionsFileTest, MissingUnreadableOrCorruptFilesGiveNothingAndOneLineOnSt
         fs::remove_all(file.parent_path());
         if (c.text == "<folder>") {
             fs::create_directories(file);
-        } else if (c.text != "<missing>") {
+        } else {
             write(c.text);
         }
         testing::internal::CaptureStderr();
