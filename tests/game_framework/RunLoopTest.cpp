@@ -100,6 +100,8 @@ TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames) {
         {1000, 100, 0.1f, 6},      // exactly 0.1 is kept
         {1000, 50, 0.05f, 3},
         {1000, 10, 0.01f, 1},
+        {60, 1, 1.0f / 60.0f, 1},          // a measured 1/60 s is one step
+        {1000000, 16667, 0.016667f, 1},   // and so is a measurement a hair above it
         {1000, 1000000, 0.1f, 6},  // a long stall
         {0, 50, warmupStep, 2},    // no counter: nothing to measure with, 1/30 s a frame
     };
