@@ -1,12 +1,18 @@
 // The level loop in a real window on a display of its own, bare or with a window manager:
 // when another window takes the keyboard, the level stands still, every key counts as
-// released and sound pauses; when the keyboard comes back, the level goes on.
+// released and sound pauses; when the keyboard comes back, the level goes on. Each step
+// waits for what it needs (the window shown, the key seen as held, the focus events
+// arrived), never for a number of frames, so a loaded machine only makes it slower.
 // Before Xlib, whose macros (None, Bool, ...) clash with its names.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,8 +28,34 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const char* LevelTitle = "focus test level";
+// How long anything may take on a machine loaded by other programs.
+constexpr auto Patience = std::chrono::seconds(60);
 
 bool held(int key) { return (os::getAsyncKeyState(key) & 0x8000) != 0; }
+
+// Polls the condition until it holds; false when Patience runs out first.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + Patience;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Whether the window has the keyboard as far as the messages taken so far tell.
+class FocusMessages {
+public:
+    // Takes every pending message before the level runs, noting focus changes.
+    void take() {
+        os::Message message;
+        while (os::peekMessage(message, os::PM_REMOVE)) {
+            if (message.message == os::WM_SETFOCUS) focused = true;
+            if (message.message == os::WM_KILLFOCUS) focused = false;
+        }
+    }
+    bool focused = false;
+};
 
 TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
     os::setBackend(nullptr);
@@ -33,60 +65,71 @@ TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
     os::showWindow(window, true);
 
     test::XServerView screen;
+    FocusMessages before;
     std::optional<test::XServerView::WindowState> shown;
-    for (int tries = 0; tries < 250 && !shown; ++tries) {
-        os::Message message;
-        while (os::peekMessage(message, os::PM_REMOVE)) {}
+    ASSERT_TRUE(waitFor([&] {
+        before.take();
         shown = screen.viewableWindowState(LevelTitle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(shown) << "the level's window was never shown";
+        return shown.has_value();
+    })) << "the level's window was never shown";
     screen.focus(shown->id);
+    // The level starts once its window has the keyboard and every focus event on the way
+    // there has arrived: a late one would pause the level of its own accord.
+    ASSERT_TRUE(waitFor([&] {
+        before.take();
+        return before.focused && screen.focusedWindow() == shown->id;
+    })) << "the level's window never had the keyboard";
 
     EventLog log;
     Game game;
     auto* probe = new ProbeEntity("probe", log);
     game.add(probe);
     std::vector<bool> soundPauses;
-    game.pauseSounds = [&](bool paused) { soundPauses.push_back(paused); };
+    std::atomic<bool> paused = false;
+    Clock::time_point pausedAt{};
+    game.pauseSounds = [&](bool pause) {
+        soundPauses.push_back(pause);
+        if (pause) pausedAt = Clock::now();
+        paused = pause;
+    };
 
     std::vector<Clock::time_point> updates;
-    Clock::time_point away{}, back{};
+    const auto start = Clock::now();
+    Clock::time_point back{};
     bool heldBeforeAway = false;
     std::thread thief;
+    size_t updatesAfterResume = 0;
     probe->onUpdate = [&](ProbeEntity&) {
         updates.push_back(Clock::now());
-        const size_t frame = updates.size();
-        if (frame == 5) screen.setKey(XK_a, true);
-        if (frame == 60) {
-            heldBeforeAway = held('A');
-            // Another program takes the keyboard for 0.6 s, then the player comes back.
-            away = Clock::now();
-            thief = std::thread([&back, id = shown->id] {
+        if (updates.size() == 1) screen.setKey(XK_a, true);
+        if (!heldBeforeAway && held('A')) {
+            heldBeforeAway = true;
+            // Another program takes the keyboard; once the level has paused, and a while
+            // later, the player comes back.
+            thief = std::thread([&back, &paused, id = shown->id] {
                 test::XServerView other;
-                other.takeFocus();
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                const unsigned long otherWindow = other.takeFocus();
+                waitFor([&] { return paused && other.focusedWindow() == otherWindow; });
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 back = Clock::now();
                 other.focus(id);
             });
         }
-        if (back != Clock::time_point{} && updates.back() > back + std::chrono::milliseconds(300)) game.quit = true;
-        if (Clock::now() - away > std::chrono::seconds(10) && frame > 60) game.quit = true;  // never came back
+        if (soundPauses.size() == 2) ++updatesAfterResume;
+        if (updatesAfterResume == 3 || Clock::now() - start > Patience) game.quit = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     game.run();
-    thief.join();
+    if (thief.joinable()) thief.join();
     screen.setKey(XK_a, false);
 
-    EXPECT_TRUE(heldBeforeAway) << "the key typed into the level's window was held";
+    ASSERT_TRUE(heldBeforeAway) << "the key typed into the level's window was never held";
     EXPECT_FALSE(held('A')) << "the key counts as released once the window lost the keyboard";
-    // Frames that were under way when the keyboard went may finish; none runs while it is away.
-    int framesWhileAway = 0;
-    for (const Clock::time_point update : updates)
-        framesWhileAway += update > away + std::chrono::milliseconds(200) && update < back;
-    EXPECT_EQ(framesWhileAway, 0);
     EXPECT_EQ(soundPauses, (std::vector<bool>{true, false}));
-    EXPECT_GT(updates.back(), back) << "the level went on";
+    ASSERT_EQ(updatesAfterResume, 3u) << "the level went on";
+    // The frame under way when the keyboard went may finish; none runs while it is away.
+    const auto whileAway = [&](Clock::time_point update) { return update > pausedAt && update < back; };
+    EXPECT_EQ(std::count_if(updates.begin(), updates.end(), whileAway), 0);
 
     os::setBackend(nullptr);
 }

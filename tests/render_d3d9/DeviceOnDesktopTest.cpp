@@ -24,6 +24,8 @@ namespace {
 constexpr const char* WindowTitle = "Qelwyns Engine 1.5 - Direct3D9 render module";
 constexpr uint32_t Red = 0xFF0000;
 constexpr uint32_t Black = 0x000000;
+// How long the window and the screen may take on a machine loaded by other programs.
+constexpr auto Patience = std::chrono::seconds(60);
 
 struct Area {
     int x, y, width, height;
@@ -59,8 +61,8 @@ protected:
         return Area{state->x, state->y, state->width, state->height};
     }
 
-    // Runs the message pump, presenting red frames, until the window has the area (or five
-    // seconds have passed, as a window manager may take its time).
+    // Runs the message pump, presenting red frames, until the window has the area (or a
+    // minute has passed: a window manager on a loaded machine may take its time).
     bool settlesAt(const Area& expected) {
         return settles([&](const Area& area) { return area == expected; });
     }
@@ -75,18 +77,12 @@ protected:
     }
 
     bool settles(const std::function<bool(const Area&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (std::chrono::steady_clock::now() < deadline) {
             pumpMessages();
             presentRed();
             const auto area = windowArea();
-            if (area && wanted(*area)) {
-                // Once more, so the frame is drawn at the final size.
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                pumpMessages();
-                presentRed();
-                return true;
-            }
+            if (area && wanted(*area)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const auto area = windowArea();
@@ -107,8 +103,21 @@ protected:
     Area wholeScreen() const { return {0, 0, screen.screenWidth(), screen.screenHeight()}; }
 
     // Pixels of the screen inside `picture` that are not red, and outside it (within
-    // `around`) that are not black.
-    int wrongPixels(const Area& picture, const Area& around) const {
+    // `around`) that are not black, once there are none or a minute has passed: the window
+    // may have its new size before the device has seen it and presented at that size.
+    int wrongPixels(const Area& picture, const Area& around) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        int wrong = wrongPixelsNow(picture, around);
+        while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pumpMessages();
+            presentRed();
+            wrong = wrongPixelsNow(picture, around);
+        }
+        return wrong;
+    }
+
+    int wrongPixelsNow(const Area& picture, const Area& around) const {
         const std::vector<uint32_t> pixels = screen.readScreen(around.x, around.y, around.width, around.height);
         int wrong = 0;
         for (int y = around.y; y < around.y + around.height; ++y)
@@ -171,10 +180,12 @@ TEST_F(DeviceOnDesktop, AltEnterAndF11SwitchAtAnyMoment) {
     EXPECT_TRUE(device->isFullscreen());
     screen.typeKey(XK_F11);
     ASSERT_TRUE(settlesAsWindow(640, 480));
-    // Return alone is for the game, not the window.
+    // Return alone is for the game, not the window: had it switched, the F11 typed after
+    // it would switch back to the window.
     screen.typeKey(XK_Return);
-    pumpMessages();
-    EXPECT_FALSE(device->isFullscreen());
+    screen.typeKey(XK_F11);
+    ASSERT_TRUE(settlesAt(wholeScreen()));
+    EXPECT_TRUE(device->isFullscreen());
 }
 
 }  // namespace

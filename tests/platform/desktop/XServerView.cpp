@@ -141,6 +141,13 @@ void XServerView::focus(unsigned long id) const {
     XSync(display, False);
 }
 
+unsigned long XServerView::focusedWindow() const {
+    Window focused = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+    return focused;
+}
+
 unsigned long XServerView::takeFocus() {
     dropFocusWindow();
     const Window root = DefaultRootWindow(display);

@@ -51,6 +51,8 @@ public:
 
     // Gives the window the keyboard focus.
     void focus(unsigned long id) const;
+    // The window that has the keyboard focus; 0 when none has, 1 when it follows the pointer.
+    unsigned long focusedWindow() const;
 
     // Makes a small window of the test's own, maps it and gives it the keyboard focus.
     unsigned long takeFocus();

@@ -30,8 +30,13 @@ unsigned long xWindowOf(GtkWidget* window)
     return gdk_x11_window_get_xid(gtk_widget_get_window(window));
 }
 
+// How long the window may take to show itself, and to show itself and then react, on a
+// machine loaded by other programs: below the minute after which a GTK test script gives up.
+constexpr double shownSeconds = 20;
+constexpr guint reactedSeconds = 45;
+
 // Processes GTK's events until the condition holds or the seconds have passed.
-bool waitFor(const std::function<bool()>& condition, double seconds = 5)
+bool waitFor(const std::function<bool()>& condition, double seconds = shownSeconds)
 {
     const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
     while (!condition() && g_get_monotonic_time() < deadline) {
@@ -40,28 +45,36 @@ bool waitFor(const std::function<bool()>& condition, double seconds = 5)
     return condition();
 }
 
-// Runs the dialog; `act` is called once it has the keyboard focus. If the dialog is still
-// open about a second later, the test fails and the dialog is closed.
+// Fails the test and closes the dialog that did not react; `source` is the waiting source's
+// id, cleared as it ends.
+gboolean closeDialogStillOpen(gpointer source)
+{
+    *static_cast<guint*>(source) = 0;
+    ADD_FAILURE() << "the dialog is still open";
+    gtk_window_close(GTK_WINDOW(optionsWindow()));
+    return G_SOURCE_REMOVE;
+}
+
+// Runs the dialog; `act` is called once it has the keyboard focus. The dialog's own loop
+// has to see the key or the signal: if the dialog is still open long after, the test fails
+// and the dialog is closed.
 bool runAndAct(OptionsDialogWindow& dialog, const std::function<void()>& act)
 {
     bool acted = false;
+    guint stillOpen = 0;
     GtkScript script;
     script.then([&] {
+        stillOpen = g_timeout_add_seconds(reactedSeconds, closeDialogStillOpen, &stillOpen);
         ASSERT_TRUE(waitFor([] { return optionsWindow() && gtk_window_is_active(GTK_WINDOW(optionsWindow())); }))
             << "the dialog never got the keyboard focus";
         act();
         acted = true;
     });
-    // The dialog's own loop has to see the key or the signal: the later steps only wait.
-    for (int step = 0; step < 30; ++step) {
-        script.then([] {});
-    }
-    script.then([] {
-        ADD_FAILURE() << "the dialog is still open";
-        gtk_window_close(GTK_WINDOW(optionsWindow()));
-    });
     script.start();
     const bool played = dialog.run([](int) {});
+    if (stillOpen) {
+        g_source_remove(stillOpen);
+    }
     EXPECT_TRUE(acted);
     return played;
 }
