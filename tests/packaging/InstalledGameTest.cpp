@@ -53,6 +53,16 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    // Polls until the game shows what is wanted; false once it has ended, or after a time
+    // long enough for a loaded machine.
+    static bool waitFor(ChildProcess& game, const std::function<bool()>& shown) {
+        for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
+            if (shown()) return true;
+            usleep(250000);
+        }
+        return false;
+    }
+
     static inline fs::path root;
     static inline bool installed = false;
 };
@@ -149,27 +159,42 @@ TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
     ASSERT_NE(display, nullptr) << "run on a display of the test's own";
     XServerView screen;
     ChildProcess game({(moved / "bin/qelgame").string()}, root / "elsewhere", environment(display), root / "game.log");
-    const auto waitFor = [&](const std::function<bool()>& shown) {
-        for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
-            if (shown()) return true;
-            usleep(250000);
-        }
-        return false;
-    };
 
-    ASSERT_TRUE(waitFor([&] { return screen.viewableWindowTitled("Options"); })) << text(root / "game.log");
+    ASSERT_TRUE(waitFor(game, [&] { return screen.viewableWindowTitled("Options"); })) << text(root / "game.log");
     screen.typeKey(XK_Return);
 
     GamePicture picture;
-    ASSERT_TRUE(waitFor([&] { return picture.read(screen) && picture.showsTitleMenu(); })) << text(root / "game.log");
+    ASSERT_TRUE(waitFor(game, [&] { return picture.read(screen) && picture.showsTitleMenu(); }))
+        << text(root / "game.log");
     EXPECT_GT(picture.playRow(), picture.exitRow() + 30) << "Play is the chosen entry";
 
     screen.typeKey(XK_Down);
-    usleep(500000);
-    ASSERT_TRUE(picture.read(screen));
-    EXPECT_GT(picture.exitRow(), picture.playRow() + 30) << "Down chose Exit";
+    EXPECT_TRUE(waitFor(game, [&] { return picture.read(screen) && picture.exitRow() > picture.playRow() + 30; }))
+        << "Down chose Exit";
     screen.typeKey(XK_Return);
     EXPECT_EQ(game.waitForExit(30), 0) << text(root / "game.log");
+}
+
+// The game copied alone, started from a folder that holds its data: it finds the data
+// there, last of all, and plays to the title menu.
+TEST_F(InstalledGame, AloneStartedFromAFolderHoldingItsDataPlaysToTheTitleMenu) {
+    const fs::path alone = root / "alone/bin";
+    const fs::path data = root / "data";
+    fs::create_directories(alone);
+    fs::copy_file(prefix() / "bin/qelgame", alone / "qelgame");
+    fs::copy(prefix() / "share/qelgame", data, fs::copy_options::recursive);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run on a display of the test's own";
+    XServerView screen;
+    ChildProcess game({(alone / "qelgame").string()}, data, environment(display), root / "alone.log");
+
+    ASSERT_TRUE(waitFor(game, [&] { return screen.viewableWindowTitled("Options"); })) << text(root / "alone.log");
+    screen.typeKey(XK_Return);
+    GamePicture picture;
+    ASSERT_TRUE(waitFor(game, [&] { return picture.read(screen) && picture.showsTitleMenu(); }))
+        << text(root / "alone.log");
+    screen.typeKey(XK_Escape);
+    EXPECT_EQ(game.waitForExit(30), 0) << text(root / "alone.log");
 }
 
 TEST_F(InstalledGame, WithoutItsDataFolderReportsTheFoldersItTried) {
