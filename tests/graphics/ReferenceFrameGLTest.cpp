@@ -31,12 +31,12 @@ constexpr int Height = 480;
 
 // Eleven lights in front of the wall, each reaching it, of varied colour and reach.
 const std::vector<SceneLight> Lights{
-    {{-15, 5, -15}, {0.6f, 0.3f, 0.2f}, 35},   {{15, -5, -15}, {0.2f, 0.5f, 0.3f}, 30},
-    {{0, 15, -15}, {0.3f, 0.3f, 0.6f}, 40},    {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25},
-    {{-25, -12, -10}, {0.3f, 0.15f, 0.3f}, 30}, {{5, -18, -12}, {0.15f, 0.3f, 0.35f}, 28},
-    {{-8, 2, -6}, {0.25f, 0.2f, 0.1f}, 20},    {{30, -20, -18}, {0.2f, 0.2f, 0.3f}, 45},
-    {{-30, 20, -14}, {0.35f, 0.25f, 0.15f}, 32}, {{12, 22, -9}, {0.1f, 0.35f, 0.2f}, 26},
-    {{-2, -30, -16}, {0.3f, 0.1f, 0.1f}, 38},
+    {{-15, 5, -15}, {1.0f, 0.5f, 0.3f}, 35},    {{15, -5, -15}, {0.3f, 0.9f, 0.5f}, 30},
+    {{0, 15, -15}, {0.5f, 0.5f, 1.0f}, 40},     {{25, 10, -15}, {0.8f, 0.8f, 0.2f}, 25},
+    {{-25, -12, -10}, {0.7f, 0.3f, 0.7f}, 30},  {{5, -18, -12}, {0.3f, 0.6f, 0.7f}, 28},
+    {{-8, 2, -6}, {0.6f, 0.5f, 0.25f}, 20},     {{30, -20, -18}, {0.4f, 0.4f, 0.6f}, 45},
+    {{-30, 20, -14}, {0.7f, 0.5f, 0.3f}, 32},   {{12, 22, -9}, {0.2f, 0.7f, 0.4f}, 26},
+    {{-2, -30, -16}, {0.6f, 0.2f, 0.2f}, 38},
 };
 
 // A bumpy, shiny stone wall turned away from the camera, lit by the first n lights, and a
@@ -112,6 +112,10 @@ TEST_P(ReferenceFrame, FastFrameStaysWithinTheToleranceOfTheReference)
     const FrameDifference difference = measureDifference(fast, reference);
     std::cout << GetParam() << " lights: " << difference << "\n";
     EXPECT_TRUE(withinTolerance(difference));
+    size_t lit = 0;
+    for (size_t i = 0; i < reference.size(); i += 4)
+        lit += reference[i] > 60 ? 1 : 0;
+    EXPECT_GT(lit, static_cast<size_t>(Width * Height / 10)) << "the lights and the glow reach a good part of the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(LightCounts, ReferenceFrame, ::testing::Values(1, 2, 4, 8, 11));
