@@ -463,8 +463,9 @@ INSTANTIATE_TEST_SUITE_P(AllModes, WarmedUp, AllLighting, lightingName);
 // 0.4 grey (emissive over black) and whose right side is black: every pass of the glow is
 // followed in 8-bit steps from the frame drawn without glow, and the row drawn with glow
 // must match it pixel by pixel near the edge, where both the 0.8 / 0.2 split and the shape
-// of the blur show.
-class GlowEdge : public Glow {
+// of the blur show. Per-light lighting comes with the reference glow, the one-pass
+// technique with the fast glow.
+class GlowEdge : public Glow, public ::testing::WithParamInterface<Lighting> {
 protected:
     static constexpr int TargetWidth = 128;  // the glow targets of a 640 x 480 screen: 128 x 64
     static constexpr int Row = 240;
@@ -475,7 +476,7 @@ protected:
     void drawEdge(bool glow)
     {
         scene.reset();  // its objects are in the World made before
-        makeWorld(Lighting::Combined, glow);
+        makeWorld(GetParam(), glow);
         writeTexture("black.tga", {0, 0, 0});
         writeTexture("grey.tga", {0.4f, 0.4f, 0.4f});
         const float edge = 3.5f / (Width / 2.0f) * 60 * std::tan(3.14159265f / 6) * Width / Height;
@@ -503,47 +504,60 @@ protected:
         return (1 - f) * at(static_cast<int>(below)) + f * at(static_cast<int>(below) + 1);
     }
 
-    // One row pass of the blur: eight taps 0.5, 1.5, 2.5 and 3.5 spacings either side of
-    // each texel's centre, a spacing being half of 0.019 in texture units, with the
-    // Gaussian weights of the glow shader. A column pass leaves a row that is the same
-    // all the way down as it is (the weights sum to one).
-    static Line blurRow(const Line& line)
+    // A row blur centred on texel position t: eight taps 0.5, 1.5, 2.5 and 3.5 spacings
+    // either side, a spacing being half of 0.019 in texture units, with the Gaussian
+    // weights of the glow shader.
+    static float blurAt(const Line& line, float t)
     {
         const float spacing = 0.019f * 0.5f * TargetWidth;
         const float weights[4] = {0.2020f, 0.1574f, 0.0955f, 0.0451f};
-        Line blurred{};
-        for (int i = 0; i < TargetWidth; ++i) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) {
-                const float offset = (static_cast<float>(k) + 0.5f) * spacing;
-                sum += weights[k] * (sample(line, static_cast<float>(i) - offset) + sample(line, static_cast<float>(i) + offset));
-            }
-            blurred[static_cast<size_t>(i)] = quantised(sum);
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float offset = (static_cast<float>(k) + 0.5f) * spacing;
+            sum += weights[k] * (sample(line, t - offset) + sample(line, t + offset));
         }
+        return sum;
+    }
+
+    // One row pass of the blur at the target's size, centred on each texel. A column pass
+    // leaves a row that is the same all the way down as it is (the weights sum to one).
+    static Line blurRow(const Line& line)
+    {
+        Line blurred{};
+        for (int i = 0; i < TargetWidth; ++i)
+            blurred[static_cast<size_t>(i)] = quantised(blurAt(line, static_cast<float>(i)));
         return blurred;
     }
 
     // The row with glow from the row without: target = 0.2 x frame + emissive, blurred by
-    // columns and rows twice, read once per pixel (pixel x reads the target at x / 640, a
-    // full-screen quad's coordinate) and added to 0.8 x frame.
-    static std::vector<float> expectedGlow(const std::vector<float>& frame)
+    // columns and rows, by columns again, and by rows: either at the target's size and then
+    // read once per pixel (fast), or over the whole frame (reference). Pixel x reaches the
+    // target at x / 640, a full-screen quad's coordinate, and both read half a texel on from
+    // there (texel position x / 5). The glow is added to 0.8 x frame: the blend's constant
+    // factor (fast) or the frame dimmed by a quad beforehand (reference).
+    std::vector<float> expectedGlow(const std::vector<float>& frame) const
     {
         Line target{};
         for (int j = 0; j < TargetWidth; ++j) {
             const float shown = frame[static_cast<size_t>(5 * j + 2)];
             target[static_cast<size_t>(j)] = quantised(quantised(shown * 51 / 255) + shown);
         }
-        target = blurRow(blurRow(target));
+        target = blurRow(target);
+        const bool fast = GetParam() == Lighting::Combined;
+        if (fast)
+            target = blurRow(target);
         std::vector<float> expected;
         for (int x = 0; x < Width; ++x) {
-            const float glow = sample(target, static_cast<float>(x) * TargetWidth / Width - 0.5f);
-            expected.push_back(quantised(glow + frame[static_cast<size_t>(x)] * 204 / 255));
+            const float t = static_cast<float>(x) * TargetWidth / Width;
+            const float shown = frame[static_cast<size_t>(x)];
+            expected.push_back(fast ? quantised(sample(target, t) + shown * 204 / 255)
+                                    : quantised(blurAt(target, t) + quantised(shown * 204 / 255)));
         }
         return expected;
     }
 };
 
-TEST_F(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
+TEST_P(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
 {
     drawEdge(false);
     const std::vector<float> frame = row();
@@ -557,6 +571,8 @@ TEST_F(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
         EXPECT_NEAR(shown[static_cast<size_t>(x)], expected[static_cast<size_t>(x)], 1.5) << "pixel " << x;
     EXPECT_GT(expected[330], 20) << "the glow reaches past the edge";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, GlowEdge, PixelLighting, lightingName);
 
 // Seven frames, each a self-lit square of its own red level, played as the player's run.
 TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)
