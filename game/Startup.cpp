@@ -37,9 +37,9 @@ struct LevelTableScope {
 
 }  // namespace
 
-RenderDevice& loadRenderDevice()
+RenderDevice& loadRenderDevice(gpu::ShaderModel reported)
 {
-    d3d9::registerModule();
+    d3d9::registerModule(reported);
     RenderSystem& renderSystem = RenderSystem::instance();
     renderSystem.loadModule("d3d9");
     return *renderSystem.createDevice();
@@ -96,18 +96,18 @@ void alternateMenuAndLevels(Game& game, World& world, FrameListener& frameTimes)
     }
 }
 
-int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, bool windowed)
+int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, const CommandLine& line)
 {
     if (enterDataFolder) enterDataFolder();
     GameSettings& settings = GameSettings::instance();
     settings = GameSettings::startUpValues();
-    RenderDevice& device = loadRenderDevice();
+    RenderDevice& device = loadRenderDevice(line.shaderModel);
     SoundSystem& sound = *SoundSystem::instance();
     if (!runOptionsDialog(SystemOptionsHardware(device, sound), settings)) return 0;
 
     os::showCursor(false);
     startSound(sound, settings);
-    openDeviceWindow(device, settings, !windowed);
+    openDeviceWindow(device, settings, !line.windowed);
     {
         World world;
         setUpWorld(world, device, settings, sound);
@@ -137,10 +137,10 @@ int report(const Exception& error)
 
 }  // namespace
 
-int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, bool windowed)
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, const CommandLine& line)
 {
     try {
-        return play(runOptionsDialog, enterDataFolder, windowed);
+        return play(runOptionsDialog, enterDataFolder, line);
     } catch (const Exception& error) {
         return report(error);
     }

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include "game/CommandLine.h"
+#include "platform/gpu/ShaderModel.h"
+
 namespace QEL {
 
 class Game;
@@ -24,15 +27,17 @@ using OptionsDialogRunner = std::function<bool(const OptionsHardware&, GameSetti
 using DataFolderEntry = std::function<void()>;
 
 // The process's exit code: 0 after Exit (in the options dialog or the title menu), 1 after
-// an error report. `windowed` starts the game in a window instead of full screen.
+// an error report. The command line's choices: a window instead of full screen, the shader
+// model the device reports.
 int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder = {},
-            bool windowed = false);
+            const CommandLine& line = {});
 
 // The steps of the start-up after the options dialog, in the order the game takes them;
 // also for programs that play the levels another way (the level benchmark).
 //
-// Loads the "d3d9" render module and returns its device.
-RenderDevice& loadRenderDevice();
+// Loads the "d3d9" render module and returns its device, which reports the given shader
+// model when it draws through OpenGL.
+RenderDevice& loadRenderDevice(gpu::ShaderModel reported = gpu::ShaderModel::Three);
 // Sound at 44100 Hz on 16 channels with the chosen driver, and the cave reverb.
 void startSound(SoundSystem& sound, const GameSettings& settings);
 // The chosen resolution, full screen, 32-bit colour, depth with stencil.

@@ -15,8 +15,8 @@ int main(int argc, char** argv)
         std::fputs(QEL::usageText, stdout);
         return 0;
     }
-    if (!line.unknown.empty()) {
-        std::fprintf(stderr, "qelgame: unknown option %s\n%s", line.unknown.c_str(), QEL::usageText);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "qelgame: %s\n%s", line.error.c_str(), QEL::usageText);
         return 2;
     }
     QEL::ui::installConsoleWindow();
@@ -24,5 +24,5 @@ int main(int argc, char** argv)
         [](const QEL::OptionsHardware& hardware, QEL::GameSettings& settings) {
             return QEL::runOptionsDialog(hardware, settings);
         },
-        QEL::enterDataFolder, line.windowed);
+        QEL::enterDataFolder, line);
 }

@@ -23,19 +23,29 @@ namespace {
 // the screen's aspect so that both directions spread as far in pixels.
 constexpr float BlurSpacing = 0.019f;
 const Vector4 GlowShare{0.2f, 0.2f, 0.2f, 1};
-// The frame keeps 0.8 of itself under the glow: the blend's constant factor, packed.
-constexpr uint32_t FrameShare = 0xFFCCCCCC;
+const Vector4 FrameShare{0.8f, 0.8f, 0.8f, 1};
+// The same 0.8 as the blend's constant factor of the fast kind's read, packed.
+constexpr uint32_t PackedFrameShare = 0xFFCCCCCC;
 
-// Drawn into at their full size only and read either at that size or magnified, so the
-// targets have no smaller levels and are read with one bilinear tap: the same picture as
-// any filter that magnifies linearly, and a renderer that draws on the CPU reads a
-// one-level texture whose filters agree without working out a level for every pixel.
-constexpr int32_t TargetFilter = FilterBilinear;
+// The fast kind's targets are drawn into at their full size only and read either at that
+// size or magnified, so they have no smaller levels and are read with one bilinear tap:
+// the same picture as any filter that magnifies linearly, and a renderer that draws on the
+// CPU reads a one-level texture whose filters agree without working out a level for every
+// pixel.
+bool hasMipmaps(GlowEffect::Kind kind)
+{
+    return kind == GlowEffect::Kind::Reference;
+}
 
-std::unique_ptr<Texture2D> makeTarget(RenderDevice& device, int width, int height)
+int32_t targetFilterOf(GlowEffect::Kind kind)
+{
+    return kind == GlowEffect::Kind::Reference ? FilterMagLinear : FilterBilinear;
+}
+
+std::unique_ptr<Texture2D> makeTarget(RenderDevice& device, int width, int height, bool mipmaps)
 {
     std::unique_ptr<Texture2D> target(device.createTexture2D());
-    target->create(PixelFormat::X8R8G8B8, TextureUsage::RenderTarget, width, height, false);
+    target->create(PixelFormat::X8R8G8B8, TextureUsage::RenderTarget, width, height, mipmaps);
     target->finish();
     return target;
 }
@@ -58,24 +68,30 @@ int GlowEffect::targetSize(int screenSize)
     return std::clamp(largest / 4, 1, MaxTargetSize);
 }
 
-GlowEffect::GlowEffect(RenderDevice& device, int width, int height)
-    : sourceText(readShaderSource("shaders/glow.sh", "QEL Graphics (GlowEffect)")), device(device)
+GlowEffect::GlowEffect(RenderDevice& device, int width, int height, Kind kind)
+    : kind(kind),
+      sourceText(readShaderSource("shaders/glow.sh", "QEL Graphics (GlowEffect)")),
+      device(device),
+      targetFilter(targetFilterOf(kind))
 {
     int targetWidth = targetSize(width);
     int targetHeight = targetSize(height);
-    targetA = makeTarget(device, targetWidth, targetHeight);
-    targetB = makeTarget(device, targetWidth, targetHeight);
+    targetA = makeTarget(device, targetWidth, targetHeight, hasMipmaps(kind));
+    targetB = makeTarget(device, targetWidth, targetHeight, hasMipmaps(kind));
     blurVertexProgram = compile(device, sourceText, ProfileVS11, "vs_glow");
     blurPixelProgram = compile(device, sourceText, ProfilePS20, "ps_glow");
     quadVertexProgram = compile(device, sourceText, ProfileVS11, "vs_quad");
     quadPixelProgram = compile(device, sourceText, ProfilePS11, "ps_quad");
-    compositeVertexProgram = compile(device, sourceText, ProfileVS11, "vs_composite");
-    compositePixelProgram = compile(device, sourceText, ProfilePS20, "ps_composite");
     glowMap = blurPixelProgram->getConstant("glowMap");
-    compositeMap = compositePixelProgram->getConstant("glowMap");
     blur = blurVertexProgram->getConstant("blur");
     hdir = blurVertexProgram->getConstant("hdir");
     offset = blurVertexProgram->getConstant("offset");
+    if (kind == Kind::Fast) {
+        compositeVertexProgram = compile(device, sourceText, ProfileVS11, "vs_composite");
+        compositePixelProgram = compile(device, sourceText, ProfilePS20, "ps_composite");
+        compositeMap = compositePixelProgram->getConstant("glowMap");
+        compositeOffset = compositeVertexProgram->getConstant("offset");
+    }
     halfTexel[0] = 0.5f / static_cast<float>(targetWidth);
     halfTexel[1] = 0.5f / static_cast<float>(targetHeight);
     screenAspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
@@ -107,8 +123,22 @@ void GlowEffect::render(World& world)
 {
     fullScreenQuad.setRect(-1, -1, 1, 1);
     fullScreenQuad.setUv(0, 1, 1, 0);
+    tintCopyOfFrame();
+    if (kind == Kind::Reference) {
+        device.restoreDefaultTarget();
+        drawQuad(FrameShare);
+    }
+    renderGlowSources(world);
+    blurPass(false);
+    blurPass(true);
+    if (kind == Kind::Fast)
+        composite();
+}
 
-    // Target A = 0.2 x frame.
+// Target A = 0.2 x frame: the blend multiplies what is there by the quad's colour. The
+// reference kind's dimming of the frame draws with the same programs and blend.
+void GlowEffect::tintCopyOfFrame()
+{
     targetA->setAsRenderTarget();
     device.copyToRenderTarget();
     quadVertexProgram->bind();
@@ -117,11 +147,6 @@ void GlowEffect::render(World& world)
     glowStates->setState(RenderState::DestinationBlend, Blend::Zero);
     setBlending(true);
     drawQuad(GlowShare);
-
-    renderGlowSources(world);
-    blurPass();
-    blurPass();
-    composite();
 }
 
 // Adds what shines onto target A: emissive surfaces, the fog over lit surfaces and the
@@ -155,17 +180,16 @@ void GlowEffect::renderGlowSources(World& world)
     world.particles->draw(*world.camera, world.streamMap, Billboard::Glows);
 }
 
-// A column blur from A into B, then a row blur from B back into A, both at the glow
-// targets' size.
-void GlowEffect::blurPass()
+// A column blur from A into B, then a row blur from B: back into A, or, the last time in
+// the reference kind, added over the whole frame (one/one, as the glow states hold).
+void GlowEffect::blurPass(bool last)
 {
     blurVertexProgram->bind();
     blurPixelProgram->bind();
     glowStates->setState(RenderState::ColourWriteEnable, 255);
     setBlending(false);
 
-    glowMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
-    glowMap->apply();
+    sampleGlow(*glowMap, *targetA);
     blur->value.setFloat(screenAspect * BlurSpacing);
     blur->apply();
     hdir->value.setBool(false);
@@ -177,24 +201,37 @@ void GlowEffect::blurPass()
 
     hdir->value.setBool(true);
     hdir->apply();
-    glowMap->value.setSampler(targetB.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
-    glowMap->apply();
+    sampleGlow(*glowMap, *targetB);
     blur->value.setFloat(BlurSpacing);
     blur->apply();
-    targetA->setAsRenderTarget();
+    const bool ontoFrame = last && kind == Kind::Reference;
+    if (ontoFrame)
+        device.restoreDefaultTarget();
+    else
+        targetA->setAsRenderTarget();
+    setBlending(ontoFrame);
     drawOverlayQuad(fullScreenQuad);
 }
 
-// The frame becomes 0.8 x frame + the blurred glow, read once per pixel from target A.
+void GlowEffect::sampleGlow(ShaderConstant& constant, Texture2D& target)
+{
+    constant.value.setSampler(&target, AddressWrap, AddressWrap, AddressWrap, targetFilter, 0);
+    constant.apply();
+}
+
+// The frame becomes 0.8 x frame + the blurred glow, read once per pixel from target A
+// where the reference kind's last row blur centres its taps (half a glow texel on from a
+// full-screen quad's coordinate), so that the glow lands on the same pixels.
 void GlowEffect::composite()
 {
     device.restoreDefaultTarget();
     compositeVertexProgram->bind();
     compositePixelProgram->bind();
-    compositeMap->value.setSampler(targetA.get(), AddressWrap, AddressWrap, AddressWrap, TargetFilter, 0);
-    compositeMap->apply();
+    sampleGlow(*compositeMap, *targetA);
+    compositeOffset->value.setFloat2(halfTexel[0], halfTexel[1]);
+    compositeOffset->apply();
     glowStates->setState(RenderState::DestinationBlend, Blend::Factor);
-    glowStates->setState(RenderState::BlendFactor, FrameShare);
+    glowStates->setState(RenderState::BlendFactor, PackedFrameShare);
     setBlending(true);
     drawOverlayQuad(fullScreenQuad);
 }

@@ -102,7 +102,8 @@ void World::setUpPixelLighting()
     setUpCommon();
     depthQueue = new RenderQueue;
     combinedLighting = device->getShaderVersions().pixel >= CombinedLightingPixelShader;
-    glow = std::make_unique<GlowEffect>(*device, settings.width, settings.height);
+    const GlowEffect::Kind glowKind = combinedLighting ? GlowEffect::Kind::Fast : GlowEffect::Kind::Reference;
+    glow = std::make_unique<GlowEffect>(*device, settings.width, settings.height, glowKind);
     useParticleFog(*particles, readShaderSource("shaders/fog.sh", "QEL Graphics (World)"), fogDensity);
     setQueueStates(*depthQueue, Compare::LessEqual, 0);
     setQueueStates(*mainQueue, Compare::Equal, 1);

@@ -40,7 +40,8 @@ public:
     // one-pass technique of per-pixel lighting takes.
     static constexpr int MaxLightsPerObject = 8;
     // The pixel shader version (major x 10 + minor) from which per-pixel lighting draws
-    // each object once with all its lights and its fog, instead of once per light.
+    // each object once with all its lights and its fog, instead of once per light, and
+    // the glow takes its fast kind.
     static constexpr int CombinedLightingPixelShader = 30;
 
     World();
@@ -96,6 +97,9 @@ public:
     // Whether per-pixel materials get the one-pass technique (devices from pixel shader
     // 3.0 on) rather than one additive pass per light; decided by setUp.
     bool combinesLights() const { return combinedLighting; }
+    // The glow of per-pixel lighting, made by setUp whether or not the glow setting is on;
+    // null in vertex lighting.
+    const GlowEffect* glowEffect() const { return glow.get(); }
 
     // Steps of a per-pixel frame that the glow pass draws again into its own target (it
     // redraws the depth pass by flushing depthQueue, which keeps its entries until the

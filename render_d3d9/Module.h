@@ -23,8 +23,9 @@ struct Platform {
 };
 
 // Registers the two entry points under "d3d9" with the RenderSystem. Unless setPlatform
-// chose another backend, the module draws through OpenGL into SDL windows.
-void registerModule();
+// chose another backend, the module draws through OpenGL into SDL windows; the adapter it
+// opens reports the given shader model (one already open stays until resetModule).
+void registerModule(gpu::ShaderModel reported = gpu::ShaderModel::Three);
 
 // Module entry points: whether an adapter can be opened (it is kept for the device), and
 // the module's single device, made on the first call.

@@ -32,6 +32,8 @@ struct AutomaticValues {
 // device first checks `d3dDevice` and does nothing without one.
 struct ModuleState {
     Platform platform;
+    // What the OpenGL adapter reports when the module draws through it (registerModule).
+    gpu::ShaderModel reportedShaderModel = gpu::ShaderModel::Three;
     std::unique_ptr<gpu::Adapter> direct3D;
     std::unique_ptr<gpu::Device> d3dDevice;
     std::unique_ptr<Device> theDevice;

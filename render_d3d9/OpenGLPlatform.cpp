@@ -4,10 +4,11 @@
 
 namespace QEL::d3d9 {
 
-void registerModule()
+void registerModule(gpu::ShaderModel reported)
 {
+    module().reportedShaderModel = reported;
     if (!module().platform.openAdapter)
-        setPlatform({gpu::createOpenGLAdapter, os::nativeWindow});
+        setPlatform({[] { return gpu::createOpenGLAdapter(module().reportedShaderModel); }, os::nativeWindow});
     RenderSystem::instance().registerModule("d3d9", {isCompatible, createModuleDevice});
 }
 

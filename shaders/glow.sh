@@ -1,11 +1,12 @@
 // The glow: a full-screen quad that tints (vs_quad, ps_quad), a separable blur of the
-// small glow target (vs_glow, ps_glow), the blurred glow laid over the frame with one
-// filtered read (vs_composite, ps_composite) and the surfaces that shine by themselves
+// small glow target (vs_glow, ps_glow), drawn at the target's size or, the last row pass,
+// over the whole frame; the blurred glow laid over the frame with one filtered read
+// (vs_composite, ps_composite); and the surfaces that shine by themselves
 // (vs_emissive, ps_emissive). The quad's corners are already in clip space.
 
 // Blur: `blur` is twice the tap spacing in texture units along the row (hdir) or the
 // column. A full-screen quad's coordinates reach each pixel half a texel before its
-// centre; `offset`, that half texel, moves the taps back onto the centre, as the blur
+// centre; `offset`, that half texel, moves the taps back onto the centre when the blur
 // reads a map of the size it draws.
 float blur;
 bool hdir;
@@ -81,11 +82,13 @@ struct CompositeOutput {
     float2 uv : TEXCOORD0;
 };
 
+// `offset` (half a glow texel) puts the read where a row blur drawn over the whole frame
+// centres its taps, so both ways of finishing the glow light the same pixels.
 CompositeOutput vs_composite(float3 position : POSITION, float2 uv : TEXCOORD0)
 {
     CompositeOutput output;
     output.position = float4(position.xy, 0, 1);
-    output.uv = uv;
+    output.uv = uv + offset;
     return output;
 }
 

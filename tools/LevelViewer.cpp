@@ -31,7 +31,7 @@ Image toImage(const std::vector<uint8_t>& rgba, int width, int height)
 
 LevelViewer::LevelViewer(const std::string& assetFolder, const Setup& setup) : setup_(setup)
 {
-    d3d9::registerModule();
+    d3d9::registerModule(setup.shaderModel);
     RenderSystem::instance().loadModule("d3d9");
     device_ = RenderSystem::instance().createDevice();
     device_->create(setup.width, setup.height, 1, 3, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vector4.h"
+#include "platform/gpu/ShaderModel.h"
 #include "tools/Image.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
         int width = 640, height = 480;
         bool vertexLighting = false;
         bool glow = true;
+        // What the device reports; shader model 2 draws the frame of a pixel shader 2.0
+        // device. The module's device must not be open yet.
+        gpu::ShaderModel shaderModel = gpu::ShaderModel::Three;
     };
 
     LevelViewer(const std::string& assetFolder, const Setup& setup);

@@ -186,7 +186,7 @@ void renderFrames(benchmark::State& state, bool pixelLighting)
 {
     writeTextures();
     double draws = drawCallsPerFrame(pixelLighting);
-    Frame frame({gpu::createOpenGLAdapter, os::nativeWindow}, pixelLighting);
+    Frame frame({[] { return gpu::createOpenGLAdapter(); }, os::nativeWindow}, pixelLighting);
     frame.world->renderFrame();
     for (auto _ : state)
         frame.world->renderFrame();

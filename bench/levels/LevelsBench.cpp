@@ -1,8 +1,10 @@
 // The level benchmark: every level played by its recorded timeline through the game's own
 // start-up (settings, the "d3d9" module on OpenGL, sound, World, Game and its entity kinds,
 // the level table) and level loop, one frame drawn every k steps of 1/60 s. Prints, per
-// mode and level, the median and 99th-percentile frame time, frames a second, draws and GL
-// state calls per frame, programs linked during play and the resident memory.
+// mode and level, the median and 99th-percentile frame time in milliseconds and in F (one
+// full-screen textured pass, measured first in the same window at the same resolution, see
+// FillUnit.h), frames a second, draws and GL state calls per frame, programs linked during
+// play and the resident memory.
 //
 // Needs a display (scripts/headless.sh starts one) and runs from the repository root:
 //   scripts/headless.sh build/bench/levels/qel_levels_bench [--mode M] [--level N] [--every K]
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/levels/FillUnit.h"
 #include "bench/levels/FrameLog.h"
 #include "core/Exception.h"
 #include "game/GameSettings.h"
@@ -106,15 +109,17 @@ const Mode& findMode(const std::string& name)
 
 void printHeader()
 {
-    std::printf("%-10s %5s %6s %9s %8s %6s %7s %11s %7s %7s %4s\n", "mode", "level", "frames", "median ms",
-                "p99 ms", "fps", "draws", "GL states", "linked", "RSS MB", "gate");
+    std::printf("%-10s %5s %6s %9s %8s %8s %6s %6s %6s %7s %11s %7s %7s %4s\n", "mode", "level", "frames",
+                "median ms", "p99 ms", "median F", "p99 F", "F ms", "fps", "draws", "GL states", "linked", "RSS MB",
+                "gate");
     std::fflush(stdout);
 }
 
-void printFigures(const Mode& mode, int level, const LevelFigures& f, bool reachedGate)
+void printFigures(const Mode& mode, int level, const LevelFigures& f, double fillUnit, bool reachedGate)
 {
-    std::printf("%-10s %5d %6zu %9.1f %8.1f %6.1f %7.1f %11.1f %7llu %7.0f %4s\n", mode.name, level, f.frames,
-                f.medianMilliseconds, f.p99Milliseconds, f.medianMilliseconds > 0 ? 1000 / f.medianMilliseconds : 0,
+    std::printf("%-10s %5d %6zu %9.1f %8.1f %8.1f %6.1f %6.2f %6.1f %7.1f %11.1f %7llu %7.0f %4s\n", mode.name, level,
+                f.frames, f.medianMilliseconds, f.p99Milliseconds, f.medianMilliseconds / fillUnit,
+                f.p99Milliseconds / fillUnit, fillUnit, f.medianMilliseconds > 0 ? 1000 / f.medianMilliseconds : 0,
                 f.drawsPerFrame, f.stateCallsPerFrame, static_cast<unsigned long long>(f.programsLinked),
                 f.residentMegabytes, reachedGate ? "yes" : "no");
     std::fflush(stdout);
@@ -146,6 +151,8 @@ void runMode(const Mode& mode, const Options& options)
     SoundSystem& sound = *SoundSystem::instance();
     startSound(sound, settings);
     openFullScreen(device, settings);
+    const double fillUnit = measureFillUnit(*d3d9::module().d3dDevice, static_cast<uint32_t>(mode.width),
+                                            static_cast<uint32_t>(mode.height));
     {
         World world;
         setUpWorld(world, device, settings, sound);
@@ -156,7 +163,7 @@ void runMode(const Mode& mode, const Options& options)
             if (options.level != 0 && level != options.level) continue;
             FrameLog log;
             const bool reachedGate = playByTimeline(level, game, world, desktop, log);
-            printFigures(mode, level, log.figures(), reachedGate);
+            printFigures(mode, level, log.figures(), fillUnit, reachedGate);
         }
         levelTable().clear();
     }

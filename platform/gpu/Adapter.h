@@ -4,6 +4,7 @@
 #include "platform/gpu/Caps.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/PresentParameters.h"
+#include "platform/gpu/ShaderModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +36,8 @@ public:
                                 PresentParameters& parameters, std::unique_ptr<Device>& out) = 0;
 };
 
-// The OpenGL adapter of the default display, or null when there is no display or no
-// OpenGL 3.3 core.
-std::unique_ptr<Adapter> createOpenGLAdapter();
+// The OpenGL adapter of the default display, reporting the given shader model; null when
+// there is no display or no OpenGL 3.3 core.
+std::unique_ptr<Adapter> createOpenGLAdapter(ShaderModel reported = ShaderModel::Three);
 
 }  // namespace QEL::gpu

@@ -14,27 +14,35 @@ CommandLine read(std::vector<const char*> arguments)
     return readCommandLine(static_cast<int>(arguments.size()), arguments.data());
 }
 
-TEST(CommandLine, ReadsTheGamesOptionsAndNamesTheFirstStranger)
+TEST(CommandLine, ReadsTheGamesOptionsAndNamesTheFirstFault)
 {
+    using gpu::ShaderModel;
     const struct {
         std::vector<const char*> arguments;
         bool windowed, help;
-        const char* unknown;
+        ShaderModel shaderModel;
+        const char* error;
     } cases[] = {
-        {{}, false, false, ""},
-        {{"--windowed"}, true, false, ""},
-        {{"--help"}, false, true, ""},
-        {{"-h", "--windowed"}, true, true, ""},
-        {{"--fullscreen", "--windowed", "x"}, true, false, "--fullscreen"},
+        {{}, false, false, ShaderModel::Three, ""},
+        {{"--windowed"}, true, false, ShaderModel::Three, ""},
+        {{"--help"}, false, true, ShaderModel::Three, ""},
+        {{"-h", "--windowed"}, true, true, ShaderModel::Three, ""},
+        {{"--shader-model", "2", "--windowed"}, true, false, ShaderModel::Two, ""},
+        {{"--shader-model", "2", "--shader-model", "3"}, false, false, ShaderModel::Three, ""},
+        {{"--fullscreen", "--windowed", "x"}, true, false, ShaderModel::Three, "unknown option --fullscreen"},
+        {{"--shader-model", "1", "--fullscreen"}, false, false, ShaderModel::Three, "--shader-model takes 2 or 3"},
+        {{"--shader-model", "--windowed"}, false, false, ShaderModel::Three, "--shader-model takes 2 or 3"},
+        {{"--shader-model"}, false, false, ShaderModel::Three, "--shader-model takes 2 or 3"},
     };
     for (const auto& c : cases) {
         const CommandLine line = read(c.arguments);
         EXPECT_EQ(line.windowed, c.windowed);
         EXPECT_EQ(line.help, c.help);
-        EXPECT_EQ(line.unknown, c.unknown);
+        EXPECT_EQ(line.shaderModel, c.shaderModel);
+        EXPECT_EQ(line.error, c.error);
     }
-    EXPECT_NE(std::string(usageText).find("--windowed"), std::string::npos);
-    EXPECT_NE(std::string(usageText).find("--help"), std::string::npos);
+    for (const char* option : {"--windowed", "--shader-model", "--help"})
+        EXPECT_NE(std::string(usageText).find(option), std::string::npos) << option;
 }
 
 } // namespace

@@ -125,9 +125,14 @@ public:
 class RecordingConstant : public ShaderConstant {
 public:
     RecordingConstant(std::string name, Log& log) : name(std::move(name)), log(log) {}
-    void apply() override { log.push_back("constant " + name); }
+    void apply() override
+    {
+        log.push_back("constant " + name);
+        applied.push_back(value);
+    }
     std::string name;
     Log& log;
+    std::vector<ParameterValue> applied;  // the value at each apply, in order
 };
 
 // Every name is a constant of the program, made on first request.
@@ -159,7 +164,7 @@ public:
     void endScene() override { log.push_back("end"); }
     void clear(ClearRequest) override { log.push_back("clear"); }
     void present() override { log.push_back("present"); }
-    void restoreDefaultTarget() override {}
+    void restoreDefaultTarget() override { log.push_back("back buffer target"); }
     void setWorldMatrix(const Matrix4& world, int) override;
     StreamMap* createStreamMap() override;
     Renderable* createRenderable(int dynamic) override;
@@ -173,7 +178,7 @@ public:
     RenderStateSet* createRenderStateSet() override;
     GpuProgram* createGpuProgram() override;
     void destroyObject(DeviceObject* object) override { delete object; }
-    void copyToRenderTarget() override {}
+    void copyToRenderTarget() override { log.push_back("copy frame"); }
     int presentFrameImage(int) override { return 0; }
     void unbindVertexShader() override {}
     void unbindPixelShader() override {}

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"shaders/glow.sh", "ps_glow", "ps_2_0", {{"optTextured", false}}, {"glowMap"}},
         ProgramCase{"shaders/glow.sh", "vs_quad", "vs_1_1", {{"optTextured", false}}, {}},
         ProgramCase{"shaders/glow.sh", "ps_quad", "ps_1_1", {{"optTextured", false}}, {}},
-        ProgramCase{"shaders/glow.sh", "vs_composite", "vs_1_1", {{"optTextured", false}}, {}},
+        ProgramCase{"shaders/glow.sh", "vs_composite", "vs_1_1", {{"optTextured", false}}, {"offset"}},
         ProgramCase{"shaders/glow.sh", "ps_composite", "ps_2_0", {{"optTextured", false}}, {"glowMap"}},
         ProgramCase{"shaders/glow.sh", "vs_emissive", "vs_1_1", {{"optTextured", true}},
                     {"matViewProjMatrix", "matWorldMatrix"}},

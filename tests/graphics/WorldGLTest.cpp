@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
@@ -20,7 +19,7 @@
 #include "platform/gpu/opengl/GLStatistics.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
-#include "tests/game_framework/SceneBytes.h"
+#include "tests/graphics/GridScene.h"
 #include "tests/graphics/ReportedVersionsDevice.h"
 
 namespace QEL::test {
@@ -28,69 +27,6 @@ namespace {
 
 constexpr int Width = 640;
 constexpr int Height = 480;
-
-using Colour = std::array<float, 3>;
-
-// A scene file of flat grids facing the camera (which looks along +z): each grid is a mesh
-// of cells x cells quads in the plane z = 0 of its object, wound counter-clockwise as seen
-// from -z, with one material of its own.
-class SceneWriter {
-public:
-    struct Grid {
-        float halfSize;
-        int cells;
-        Vector3 position;
-        PropertySet material;
-        std::array<float, 4> rotation{1, 0, 0, 0};  // quaternion w, x, y, z
-    };
-
-    void write(const std::filesystem::path& path, const std::vector<Grid>& grids,
-               const std::vector<SceneLight>& lights = {}) const
-    {
-        SceneBytes bytes;
-        bytes.header().int32(static_cast<int32_t>(grids.size()));
-        for (const Grid& grid : grids)
-            appendMesh(bytes, grid);
-        bytes.int32(static_cast<int32_t>(grids.size()));
-        for (const Grid& grid : grids) {
-            bytes.int32(0).string("material").int32(static_cast<int32_t>(grid.material.size()));
-            for (const auto& [key, value] : grid.material)
-                bytes.string(key).string(value);
-        }
-        bytes.int32(static_cast<int32_t>(grids.size()));
-        for (size_t i = 0; i < grids.size(); ++i) {
-            const Vector3& p = grids[i].position;
-            const std::array<float, 4>& q = grids[i].rotation;
-            bytes.int32(static_cast<int32_t>(i)).int32(static_cast<int32_t>(i)).floats({p.x, p.y, p.z, q[0], q[1], q[2], q[3]});
-        }
-        bytes.int32(static_cast<int32_t>(lights.size()));
-        for (const SceneLight& light : lights)
-            bytes.floats({light.position.x, light.position.y, light.position.z, light.colour.x, light.colour.y,
-                          light.colour.z, light.range});
-        bytes.int32(0);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    static void appendMesh(SceneBytes& bytes, const Grid& grid)
-    {
-        int side = grid.cells + 1;
-        bytes.int32(1).int32(0).int32(side * side).int32(grid.cells * grid.cells * 6);
-        for (int row = 0; row < side; ++row)
-            for (int column = 0; column < side; ++column) {
-                float u = static_cast<float>(column) / static_cast<float>(grid.cells);
-                float v = static_cast<float>(row) / static_cast<float>(grid.cells);
-                bytes.floats({(2 * u - 1) * grid.halfSize, (2 * v - 1) * grid.halfSize, 0, 0, 0, -1, u, v, 1, 0, 0, 1});
-            }
-        for (int row = 0; row < grid.cells; ++row)
-            for (int column = 0; column < grid.cells; ++column) {
-                int corner = row * side + column;
-                for (int index : {corner, corner + 1, corner + side + 1, corner, corner + side + 1, corner + side})
-                    bytes.int32(index);
-            }
-    }
-};
 
 // Vertex lighting, and per-pixel lighting by either technique: one additive pass per light
 // (what a device reporting pixel shader 2.0 gets) or one pass per object (this device).
@@ -143,16 +79,7 @@ protected:
         world->camera->lookAt({0, 0, -60}, {0, 0, 0}, {0, 1, 0}, 0);
     }
 
-    // A 2 x 2 24-bit TGA of one colour (channels 0..1).
-    void writeTexture(const std::string& name, const Colour& colour)
-    {
-        std::ofstream file(assets / name, std::ios::binary);
-        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
-        file.write(reinterpret_cast<const char*>(header), sizeof header);
-        for (int pixel = 0; pixel < 4; ++pixel)
-            for (int channel : {2, 1, 0})
-                file.put(static_cast<char>(std::lround(colour[channel] * 255)));
-    }
+    void writeTexture(const std::string& name, const Colour& colour) { test::writeTexture(assets / name, colour); }
 
     std::unique_ptr<SceneInstance> instantiate(const std::string& name)
     {
@@ -536,8 +463,9 @@ INSTANTIATE_TEST_SUITE_P(AllModes, WarmedUp, AllLighting, lightingName);
 // 0.4 grey (emissive over black) and whose right side is black: every pass of the glow is
 // followed in 8-bit steps from the frame drawn without glow, and the row drawn with glow
 // must match it pixel by pixel near the edge, where both the 0.8 / 0.2 split and the shape
-// of the blur show.
-class GlowEdge : public Glow {
+// of the blur show. Per-light lighting comes with the reference glow, the one-pass
+// technique with the fast glow.
+class GlowEdge : public Glow, public ::testing::WithParamInterface<Lighting> {
 protected:
     static constexpr int TargetWidth = 128;  // the glow targets of a 640 x 480 screen: 128 x 64
     static constexpr int Row = 240;
@@ -548,7 +476,7 @@ protected:
     void drawEdge(bool glow)
     {
         scene.reset();  // its objects are in the World made before
-        makeWorld(Lighting::Combined, glow);
+        makeWorld(GetParam(), glow);
         writeTexture("black.tga", {0, 0, 0});
         writeTexture("grey.tga", {0.4f, 0.4f, 0.4f});
         const float edge = 3.5f / (Width / 2.0f) * 60 * std::tan(3.14159265f / 6) * Width / Height;
@@ -576,47 +504,60 @@ protected:
         return (1 - f) * at(static_cast<int>(below)) + f * at(static_cast<int>(below) + 1);
     }
 
-    // One row pass of the blur: eight taps 0.5, 1.5, 2.5 and 3.5 spacings either side of
-    // each texel's centre, a spacing being half of 0.019 in texture units, with the
-    // Gaussian weights of the glow shader. A column pass leaves a row that is the same
-    // all the way down as it is (the weights sum to one).
-    static Line blurRow(const Line& line)
+    // A row blur centred on texel position t: eight taps 0.5, 1.5, 2.5 and 3.5 spacings
+    // either side, a spacing being half of 0.019 in texture units, with the Gaussian
+    // weights of the glow shader.
+    static float blurAt(const Line& line, float t)
     {
         const float spacing = 0.019f * 0.5f * TargetWidth;
         const float weights[4] = {0.2020f, 0.1574f, 0.0955f, 0.0451f};
-        Line blurred{};
-        for (int i = 0; i < TargetWidth; ++i) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) {
-                const float offset = (static_cast<float>(k) + 0.5f) * spacing;
-                sum += weights[k] * (sample(line, static_cast<float>(i) - offset) + sample(line, static_cast<float>(i) + offset));
-            }
-            blurred[static_cast<size_t>(i)] = quantised(sum);
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float offset = (static_cast<float>(k) + 0.5f) * spacing;
+            sum += weights[k] * (sample(line, t - offset) + sample(line, t + offset));
         }
+        return sum;
+    }
+
+    // One row pass of the blur at the target's size, centred on each texel. A column pass
+    // leaves a row that is the same all the way down as it is (the weights sum to one).
+    static Line blurRow(const Line& line)
+    {
+        Line blurred{};
+        for (int i = 0; i < TargetWidth; ++i)
+            blurred[static_cast<size_t>(i)] = quantised(blurAt(line, static_cast<float>(i)));
         return blurred;
     }
 
     // The row with glow from the row without: target = 0.2 x frame + emissive, blurred by
-    // columns and rows twice, read once per pixel (pixel x reads the target at x / 640, a
-    // full-screen quad's coordinate) and added to 0.8 x frame.
-    static std::vector<float> expectedGlow(const std::vector<float>& frame)
+    // columns and rows, by columns again, and by rows: either at the target's size and then
+    // read once per pixel (fast), or over the whole frame (reference). Pixel x reaches the
+    // target at x / 640, a full-screen quad's coordinate, and both read half a texel on from
+    // there (texel position x / 5). The glow is added to 0.8 x frame: the blend's constant
+    // factor (fast) or the frame dimmed by a quad beforehand (reference).
+    std::vector<float> expectedGlow(const std::vector<float>& frame) const
     {
         Line target{};
         for (int j = 0; j < TargetWidth; ++j) {
             const float shown = frame[static_cast<size_t>(5 * j + 2)];
             target[static_cast<size_t>(j)] = quantised(quantised(shown * 51 / 255) + shown);
         }
-        target = blurRow(blurRow(target));
+        target = blurRow(target);
+        const bool fast = GetParam() == Lighting::Combined;
+        if (fast)
+            target = blurRow(target);
         std::vector<float> expected;
         for (int x = 0; x < Width; ++x) {
-            const float glow = sample(target, static_cast<float>(x) * TargetWidth / Width - 0.5f);
-            expected.push_back(quantised(glow + frame[static_cast<size_t>(x)] * 204 / 255));
+            const float t = static_cast<float>(x) * TargetWidth / Width;
+            const float shown = frame[static_cast<size_t>(x)];
+            expected.push_back(fast ? quantised(sample(target, t) + shown * 204 / 255)
+                                    : quantised(blurAt(target, t) + quantised(shown * 204 / 255)));
         }
         return expected;
     }
 };
 
-TEST_F(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
+TEST_P(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
 {
     drawEdge(false);
     const std::vector<float> frame = row();
@@ -630,6 +571,8 @@ TEST_F(GlowEdge, FollowsTheSplitAndTheBlurAcrossAnEdge)
         EXPECT_NEAR(shown[static_cast<size_t>(x)], expected[static_cast<size_t>(x)], 1.5) << "pixel " << x;
     EXPECT_GT(expected[330], 20) << "the glow reaches past the edge";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, GlowEdge, PixelLighting, lightingName);
 
 // Seven frames, each a self-lit square of its own red level, played as the player's run.
 TEST_F(WorldGL, FlipBookShowsTheFrameOfItsClock)

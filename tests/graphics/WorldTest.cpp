@@ -280,19 +280,113 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithItsFirstEightLights)
     EXPECT_EQ(device.linesStartingWith("constant lightColor7").size(), 1u);
 }
 
-TEST_F(PixelFrame, GlowRedrawsDepthEmissiveAndFogIntoItsTarget)
+// Both kinds of glow tint a copy of the frame in target A, redraw depth, emissive and fog
+// into it and blur it twice by columns and rows, each pass one full-screen quad; the
+// reference kind also dims the frame with a quad and draws its last row blur onto the
+// frame, the fast kind finishes in A and lays it over the frame with one more quad.
+class GlowFrame : public WorldFrame {
+protected:
+    void expectRedrawThenTargets(size_t targetsAfterRedraw, const char* quads)
+    {
+        build(true, true);
+        world.renderFrame();
+        Log marks = passMarks(device.log);
+        Log afterGlowBegins(std::find(marks.begin(), marks.end(), "render target"), marks.end());
+        Log expected{"render target",        "render target", "constant matProjViewMatrix", "draw front 1",
+                     "constant emissiveMap", "draw front 1",  "constant fogColor",          "draw front 1"};
+        expected.insert(expected.end(), targetsAfterRedraw, "render target");
+        EXPECT_EQ(afterGlowBegins, expected);
+        Log names = drawn();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != "front"; }), 6)
+            << quads;
+    }
+};
+
+TEST_F(GlowFrame, ReferenceRedrawsDepthEmissiveAndFogIntoItsTarget)
+{
+    expectRedrawThenTargets(3, "the tint and the dimming of the frame and four blur passes");
+}
+
+TEST_F(GlowFrame, FastRedrawsDepthEmissiveAndFogIntoItsTarget)
+{
+    device.versions = {30, 30};
+    expectRedrawThenTargets(4, "the tint of the frame, four blur passes and the glow laid over the frame");
+}
+
+// The glow calls in the order they are made, each full-screen quad (the overlay's view,
+// projection, world matrix and draw) shown as "quad".
+Log withQuads(Log::const_iterator begin, Log::const_iterator end)
+{
+    Log calls;
+    for (auto line = begin; line != end; ++line) {
+        const bool quad = line->rfind("draw r", 0) == 0;
+        if (quad)
+            calls.resize(calls.size() - 3);
+        calls.push_back(quad ? "quad" : *line);
+    }
+    return calls;
+}
+
+// A device of pixel shader 2.0 draws the reference glow: targets with mipmaps, read with
+// filter 1; the frame copied into target A and tinted to 0.2 there, the frame itself dimmed
+// by a quad; depth, emissive and lit fog drawn again into A; two iterations of a column
+// blur into B and a row blur back into A, the last row blur added one/one onto the frame.
+TEST_F(PixelFrame, ReferenceGlowDimsTheFrameAndAddsItsLastRowBlurOntoIt)
 {
     build(true, true);
+    const GlowEffect& glow = *world.glowEffect();
+    ASSERT_EQ(glow.kind, GlowEffect::Kind::Reference);
+    for (const Texture2D* target : {glow.targetA.get(), glow.targetB.get()}) {
+        EXPECT_EQ(target->format(), PixelFormat::X8R8G8B8);
+        EXPECT_EQ(target->usage(), TextureUsage::RenderTarget);
+        EXPECT_EQ((std::array{target->width(), target->height(), target->levelCount()}), (std::array{128, 64, 8}));
+    }
     world.renderFrame();
-    Log marks = passMarks(device.log);
-    Log afterGlowBegins(std::find(marks.begin(), marks.end(), "render target"), marks.end());
-    EXPECT_EQ(afterGlowBegins,
-              (Log{"render target", "render target", "constant matProjViewMatrix", "draw front 1",
-                   "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
-                   "render target", "render target", "render target"}));
-    Log names = drawn();
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != "front"; }), 6)
-        << "the tint of the frame, four blur passes and the glow laid over the frame, each one full-screen quad";
+
+    const Log& log = device.log;
+    const auto begin = std::find(log.begin(), log.end(), "render target");
+    const auto cleared = std::find(begin, log.end(), "clear") + 1;
+    const auto blurs = std::find(cleared, log.end(), "bind vs_glow");
+    const auto overlay = std::find(std::make_reverse_iterator(log.end()), std::make_reverse_iterator(blurs), "world 0").base() - 1;
+    const std::string blending = "states 0=0 3=0 5=1 6=1 7=0 8=3 11=0 50=";
+    EXPECT_EQ(withQuads(begin, cleared),
+              (Log{"render target", "copy frame", "bind vs_quad", "bind ps_quad", "states 0=0 3=0 5=8 6=0 7=0 8=3 11=1",
+                   "quad", "back buffer target", "quad", blending + "0", "render target", "view", "projection", "clear"}));
+    EXPECT_EQ(passMarks(Log(cleared, blurs)), (Log{"constant matProjViewMatrix", "draw front 1", "constant emissiveMap",
+                                                     "draw front 1", "constant fogColor", "draw front 1"}));
+    const Log blurStart{"bind vs_glow",   "bind ps_glow",   blending + "255",  "constant glowMap",
+                        "constant blur",  "constant hdir",  "constant offset", "render target",
+                        "quad",           "constant hdir",  "constant glowMap", "constant blur"};
+    Log expectedBlurs = blurStart;
+    expectedBlurs.insert(expectedBlurs.end(), {"render target", blending + "255", "quad"});
+    expectedBlurs.insert(expectedBlurs.end(), blurStart.begin(), blurStart.end());
+    expectedBlurs.insert(expectedBlurs.end(), {"back buffer target", "states 0=0 3=0 5=1 6=1 7=0 8=3 11=1 50=255", "quad"});
+    EXPECT_EQ(withQuads(blurs, overlay), expectedBlurs);
+
+    // Column blurs read A with the tap spacing scaled by the screen's aspect, row blurs B.
+    const auto applied = [](const ShaderConstant* constant) { return static_cast<const RecordingConstant*>(constant)->applied; };
+    const std::vector<ParameterValue> maps = applied(glow.glowMap);
+    ASSERT_EQ(maps.size(), 4u);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        EXPECT_EQ(maps[i].texture, i % 2 == 0 ? glow.targetA.get() : glow.targetB.get()) << i;
+        EXPECT_EQ((std::array{maps[i].addressMode(0), maps[i].addressMode(1), maps[i].addressMode(2), maps[i].filter,
+                              maps[i].maxAnisotropy}),
+                  (std::array<int32_t, 5>{AddressWrap, AddressWrap, AddressWrap, FilterMagLinear, 0}))
+            << i;
+    }
+    std::vector<float> spacings, halfTexels;
+    std::vector<bool> rows;
+    for (const ParameterValue& value : applied(glow.blur))
+        spacings.push_back(value.floatAt(0));
+    for (const ParameterValue& value : applied(glow.hdir))
+        rows.push_back(value.boolValue());
+    for (const ParameterValue& value : applied(glow.offset))
+        halfTexels.insert(halfTexels.end(), {value.floatAt(0), value.floatAt(1)});
+    const float column = 640.0f / 480.0f * 0.019f;
+    EXPECT_EQ(spacings, (std::vector<float>{column, 0.019f, column, 0.019f}));
+    EXPECT_EQ(rows, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(halfTexels, (std::vector<float>{0.5f / 128, 0.5f / 64, 0.5f / 128, 0.5f / 64}));
+    EXPECT_EQ(glow.fullScreenQuad.colour, (Vector4{0.8f, 0.8f, 0.8f, 1})) << "the last quad colour, the dimming's";
 }
 
 TEST_F(PixelFrame, GlowOffLeavesTheFrameAlone)

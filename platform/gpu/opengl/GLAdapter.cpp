@@ -77,10 +77,12 @@ bool probeFeatures(gl::GLFeatures& features, float& maxPointSize) {
 
 class GLAdapter final : public Adapter {
 public:
-    GLAdapter(const gl::GLFeatures& features, float maxPointSize) : features(features), modes(enumerateModes()) {
+    GLAdapter(const gl::GLFeatures& features, float maxPointSize, ShaderModel reported)
+        : features(features), modes(enumerateModes()) {
         caps.deviceType = DeviceType::Hal;
-        caps.vertexShaderVersion = vertexShaderVersion(3, 0);
-        caps.pixelShaderVersion = pixelShaderVersion(3, 0);
+        const bool model3 = reported == ShaderModel::Three;
+        caps.vertexShaderVersion = model3 ? vertexShaderVersion(3, 0) : vertexShaderVersion(1, 1);
+        caps.pixelShaderVersion = model3 ? pixelShaderVersion(3, 0) : pixelShaderVersion(2, 0);
         caps.maxVertexShaderConst = 256;
         caps.maxTextureWidth = caps.maxTextureHeight = features.maxTextureSize;
         caps.maxVolumeExtent = features.max3DTextureSize;
@@ -136,7 +138,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Adapter> createOpenGLAdapter() {
+std::unique_ptr<Adapter> createOpenGLAdapter(ShaderModel reported) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     gl::GLFeatures features;
     float maxPointSize = 1;
@@ -144,7 +146,7 @@ std::unique_ptr<Adapter> createOpenGLAdapter() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<GLAdapter>(features, maxPointSize);
+    return std::make_unique<GLAdapter>(features, maxPointSize, reported);
 }
 
 }  // namespace QEL::gpu

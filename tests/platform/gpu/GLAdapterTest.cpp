@@ -55,5 +55,20 @@ TEST_F(GLAdapterTest, CapsAndMultisampling) {
               Result::NotAvailable);
 }
 
+// Asked for shader model 2, the same GL reports the versions of a pixel shader 2.0 device
+// and offers everything else as before.
+TEST_F(GLAdapterTest, ShaderModel2ReportsVertex11AndPixel20) {
+    const std::unique_ptr<Adapter> older = createOpenGLAdapter(ShaderModel::Two);
+    ASSERT_NE(older, nullptr);
+    Caps caps, own;
+    ASSERT_EQ(older->getDeviceCaps(DeviceType::Hal, caps), Result::Ok);
+    ASSERT_EQ(adapter->getDeviceCaps(DeviceType::Hal, own), Result::Ok);
+    EXPECT_EQ(caps.vertexShaderVersion, vertexShaderVersion(1, 1));
+    EXPECT_EQ(caps.pixelShaderVersion, pixelShaderVersion(2, 0));
+    EXPECT_EQ(std::tie(caps.maxTextureWidth, caps.maxVolumeExtent, caps.maxActiveLights, caps.maxTextureBlendStages),
+              std::tie(own.maxTextureWidth, own.maxVolumeExtent, own.maxActiveLights, own.maxTextureBlendStages));
+    EXPECT_EQ(older->getAdapterModeCount(Format::X8R8G8B8), adapter->getAdapterModeCount(Format::X8R8G8B8));
+}
+
 }  // namespace
 }  // namespace QEL::gpu::test
