@@ -64,11 +64,12 @@ protected:
         ASSERT_EQ(device->present(), Result::Ok);
     }
 
-    // The window's client area as the X server shows it, once the picture has arrived.
+    // The window's client area as the X server shows it, once the picture has arrived. The
+    // limit is generous: a loaded machine may take seconds to map the window.
     std::vector<uint32_t> shown(const test::XServerView& view)
     {
         std::vector<uint32_t> pixels;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
             presentHalves();
             const auto state = view.viewableWindowState(Title);
             if (state) {
