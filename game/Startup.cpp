@@ -1,5 +1,8 @@
 #include "game/Startup.h"
 
+#include <memory>
+#include <string>
+
 #include "collision/Camera.h"
 #include "core/Exception.h"
 #include "game/Cannon.h"
@@ -7,6 +10,8 @@
 #include "game/FrameTimeDisplay.h"
 #include "game/GameSettings.h"
 #include "game/LevelTable.h"
+#include "game/LoadingScreen.h"
+#include "game/PauseScreen.h"
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
 #include "game/TitleMenu.h"
@@ -34,6 +39,15 @@ constexpr float StartFogDensity = 0.0025f;
 struct LevelTableScope {
     ~LevelTableScope() { levelTable().clear(); }
 };
+
+// A key bound to a move keeps that meaning only.
+void leaveOutPlayerKeys(std::vector<int>& pauseKeys)
+{
+    const GameSettings& keys = GameSettings::instance();
+    std::erase_if(pauseKeys, [&keys](int key) {
+        return key == keys.jumpKey || key == keys.leftKey || key == keys.rightKey;
+    });
+}
 
 }  // namespace
 
@@ -81,6 +95,7 @@ void setUpGame(Game& game, World& world)
     game.registerEntity("sound", new Sound());
     world.camera->setPerspective(60, 1.333f, 1, 1000);
     game.pauseSounds = [](bool paused) { SoundSystem::instance()->pauseSounds(paused); };
+    leaveOutPlayerKeys(game.pauseKeys);
 }
 
 namespace {
@@ -109,14 +124,21 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
     startSound(sound, settings);
     openDeviceWindow(device, settings, !windowed);
     {
+        auto loading = std::make_unique<LoadingScreen>();
+        loading->show("Loading");
         World world;
         setUpWorld(world, device, settings, sound);
         Game game;
         setUpGame(game, world);
         const LevelTableScope levels;
-        registerLevels(world);
+        registerLevels(world, [&loading](size_t index, size_t count) {
+            loading->show("Loading level " + std::to_string(index + 1) + " of " + std::to_string(count));
+        });
+        loading.reset();
         FrameTimeDisplay frameTimes(world);
         game.frameListener = &frameTimes;
+        PauseScreen pauseScreen(world);
+        game.showPause = [&pauseScreen](bool paused) { pauseScreen.show(paused); };
         alternateMenuAndLevels(game, world, frameTimes);
     }
     os::showCursor(true);
