@@ -37,7 +37,7 @@ constexpr int height = 480;
 
 // How a message zone lays its text out (screen units): the top-left corner, the
 // character height and the advance of a character, a quarter narrower than its cell.
-constexpr float textX = 0.05f, textY = 0.2f, lineHeight = 0.025f;
+constexpr float textX = 0.05f, textY = 0.02f, lineHeight = 0.025f;
 constexpr float advance = 0.75f * lineHeight * height / width;
 
 class MessageText : public ::testing::Test {
