@@ -8,7 +8,7 @@ namespace QEL {
 namespace {
 
 constexpr float TextHeight = 0.03f;
-constexpr int32_t TextOrder = 10;  // over the level's fades, with the message texts
+constexpr int32_t TextOrder = 3;  // part of the level picture: under its fades
 constexpr Vector4 TextColour{0.9f, 0.9f, 0.9f, 1};
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr float cameraDistance = 200;
 constexpr float cameraStep = 18;  // the camera's z settles at -cameraStep / (1 - 0.9)
 constexpr float cameraHeight = 35;
 constexpr int fadeOrder = 4;
-constexpr int flashOrder = 3;  // under the fades, so that the exit still goes to black
+constexpr int flashOrder = 2;  // under the fades, so that the exit still goes to black
 constexpr float flashSeconds = 0.4f;
 constexpr Vector4 flashColour{0.8f, 0.05f, 0.02f, 0.6f};  // its alpha at the send-back
 constexpr int animationRate = 10;
