@@ -2,6 +2,7 @@
 
 #include "game/ScreenText.h"
 #include "game/Explosion.h"
+#include "game/GameSettings.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
 #include "graphics/Pass.h"
@@ -17,6 +18,13 @@ constexpr int32_t TextOrder = 12;
 constexpr Vector4 DimColour{0, 0, 0, 0.6f};
 
 }  // namespace
+
+void leaveOutPlayerKeys(std::vector<int>& pauseKeys, const GameSettings& settings)
+{
+    std::erase_if(pauseKeys, [&settings](int key) {
+        return key == settings.jumpKey || key == settings.leftKey || key == settings.rightKey;
+    });
+}
 
 PauseScreen::PauseScreen(World& world) : world(world), dimPass(createPlainOverlayPass())
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "graphics/OverlayElement.h"
 #include "graphics/OverlayText.h"
@@ -11,6 +12,11 @@ namespace QEL {
 
 class Pass;
 class World;
+struct GameSettings;
+
+// A key bound to one of the player's moves keeps that meaning only: it is taken out of
+// the keys that pause.
+void leaveOutPlayerKeys(std::vector<int>& pauseKeys, const GameSettings& settings);
 
 class PauseScreen {
 public:

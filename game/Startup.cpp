@@ -40,15 +40,6 @@ struct LevelTableScope {
     ~LevelTableScope() { levelTable().clear(); }
 };
 
-// A key bound to a move keeps that meaning only.
-void leaveOutPlayerKeys(std::vector<int>& pauseKeys)
-{
-    const GameSettings& keys = GameSettings::instance();
-    std::erase_if(pauseKeys, [&keys](int key) {
-        return key == keys.jumpKey || key == keys.leftKey || key == keys.rightKey;
-    });
-}
-
 }  // namespace
 
 RenderDevice& loadRenderDevice()
@@ -95,7 +86,7 @@ void setUpGame(Game& game, World& world)
     game.registerEntity("sound", new Sound());
     world.camera->setPerspective(60, 1.333f, 1, 1000);
     game.pauseSounds = [](bool paused) { SoundSystem::instance()->pauseSounds(paused); };
-    leaveOutPlayerKeys(game.pauseKeys);
+    leaveOutPlayerKeys(game.pauseKeys, GameSettings::instance());
 }
 
 namespace {
