@@ -98,7 +98,7 @@ public:
         os::setBackend(&desktop);
         audio::setBackend(&sound);
         d3d9::resetModule();
-        d3d9::setPlatform({[recorder = gpuRecorder] { return gpu::createRecordingAdapter(recorder, adapter()); },
+        d3d9::setPlatform({[this] { return gpu::createRecordingAdapter(gpuRecorder, adapter(rendersOnCpu)); },
                            [](os::HWND window) -> void* { return window; }});
         lastFrameCounter.reset();
         desktop.onFrame = [this](double now) { answer(now); };
@@ -115,8 +115,9 @@ public:
         fs::remove_all(folder);
     }
 
-    static gpu::RecordingAdapterConfig adapter() {
+    static gpu::RecordingAdapterConfig adapter(bool onCpu) {
         gpu::RecordingAdapterConfig config;
+        if (onCpu) config.caps.devCaps &= ~gpu::devCaps::HwRasterization;
         config.caps.maxTextureWidth = config.caps.maxTextureHeight = config.caps.maxVolumeExtent = 4096;
         config.caps.vertexShaderVersion = gpu::vertexShaderVersion(3, 0);
         config.caps.pixelShaderVersion = gpu::pixelShaderVersion(3, 0);
@@ -138,6 +139,7 @@ public:
             dialogSettings = settings;
             dialogModes = hardware.displayModes();
             dialogDrivers = hardware.soundDrivers();
+            dialogOnCpu = hardware.drawsOnCpu();
             settings.pixelLighting = settings.specular = settings.glow = false;
             return options ? options(settings) : true;
         });
@@ -235,6 +237,8 @@ public:
     GameSettings dialogSettings;
     std::vector<OptionsHardware::DisplayMode> dialogModes;
     std::vector<std::string> dialogDrivers;
+    bool rendersOnCpu = false;  // the recording adapter says it draws on the CPU
+    bool dialogOnCpu = false;
     std::vector<Answer> menuAnswers;
     int menusAnswered = 0;
     std::set<int> escapeIn;
@@ -259,6 +263,18 @@ TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) 
     EXPECT_TRUE(desktop.cursorVisible());
     EXPECT_EQ(desktop.openWindowCount(), 0);
     EXPECT_EQ(newConsoleText(), "");
+}
+
+// What the device says of itself reaches the dialog, which then picks the first lighting.
+TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu) {
+    options = [](GameSettings&) { return false; };
+    for (bool onCpu : {false, true}) {
+        rendersOnCpu = onCpu;
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(dialogOnCpu, onCpu);
+        d3d9::resetModule();
+        RenderSystem::instance().reset();
+    }
 }
 
 TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {
