@@ -148,6 +148,7 @@ public:
     // At the start of every frame: answers a title menu that has just appeared, presses
     // Escape in the levels listed, and quits everything once the deadline has passed.
     void answer(double now) {
+        if (framesBeforeMenu.empty()) noteFrames();
         const Shown shown = whatWasShown();
         if (!shown.levels.empty()) noteLevelLook(shown.levels.back());
         gpuRecorder->clearLog();
@@ -180,6 +181,22 @@ public:
             fogDensities[act].merge(densities);
             colours.clear();
             densities.clear();
+        }
+    }
+
+    // Each frame presented so far: its clear colour and the draws in it.
+    struct Frame {
+        uint32_t clearColour = 0;
+        int draws = 0;
+    };
+    void noteFrames() {
+        Frame frame;
+        for (const gpu::Call& call : gpuRecorder->calls()) {
+            if (call.name == "clear") frame.clearColour = static_cast<uint32_t>(call.ints[1]);
+            frame.draws += call.name == "drawIndexedPrimitive" || call.name == "drawPrimitive";
+            if (call.name != "present") continue;
+            framesBeforeMenu.push_back(frame);
+            frame = {};
         }
     }
 
@@ -246,6 +263,7 @@ public:
     size_t levelsAnswered = 0;
     double lastFrameSeconds = 0;
     std::map<int, std::set<uint32_t>> clearColours;
+    std::vector<Frame> framesBeforeMenu;  // up to the menu's first
     std::map<int, std::set<float>> fogDensities;
 };
 
@@ -274,6 +292,19 @@ TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu) {
         EXPECT_EQ(dialogOnCpu, onCpu);
         d3d9::resetModule();
         RenderSystem::instance().reset();
+    }
+}
+
+// From the window's first frame: black with the loading line (drawn, whatever the glyphs
+// look like), once before anything loads and once before each level.
+TEST_F(StartupTest, TheWindowShowsBlackLoadingFramesUntilTheMenu) {
+    menuAnswers = {Answer::Exit};
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(framesBeforeMenu.size(), 1u + 6u + 1u) << "loading, six levels, the menu's first frame";
+    for (size_t frame = 0; frame + 1 < framesBeforeMenu.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(framesBeforeMenu[frame].clearColour, 0xFF000000u);
+        EXPECT_GT(framesBeforeMenu[frame].draws, 0) << "the loading line";
     }
 }
 
