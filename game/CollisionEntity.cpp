@@ -23,7 +23,7 @@ constexpr int panelOrder = 9;
 constexpr int textOrder = 10;
 // At the top of the screen, above the play: the camera keeps the player at the centre,
 // so a panel there never covers the one it is teaching. The text starts at its corner.
-constexpr OverlayElement::Rect panelRect{0.05f, 0.02f, 0.95f, 0.32f};
+constexpr OverlayElement::Rect panelRect{0.05f, 0.025f, 0.95f, 0.325f};
 
 // A checkpoint's marker: a glow that is faint until the player reaches it. Its material
 // is the bullets' glow, whose programs the level's warm-up readies anyway.
