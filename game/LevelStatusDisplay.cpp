@@ -7,7 +7,8 @@ namespace QEL {
 
 namespace {
 
-constexpr float TextHeight = 0.03f;
+constexpr float TextHeight = 0.028f;
+constexpr float TextSpacing = -0.2f;  // a little closer than the glyph cells, as the messages
 constexpr int32_t TextOrder = 3;  // part of the level picture: under its fades
 constexpr Vector4 TextColour{0.9f, 0.9f, 0.9f, 1};
 
@@ -16,6 +17,7 @@ constexpr Vector4 TextColour{0.9f, 0.9f, 0.9f, 1};
 LevelStatusDisplay::LevelStatusDisplay()
 {
     text.height = TextHeight;
+    text.spacing = TextSpacing;
     text.order = TextOrder;
     text.colour = TextColour;
     text.x = 0.01f;

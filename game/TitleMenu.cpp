@@ -88,9 +88,9 @@ void TitleMenu::addBackdropAndKeys()
     addElement(backdrop, createTexturedOverlayPass("assets/lava_d.tga", false), {0, 0, 1, 1}, BackdropOrder);
     backdrop.colour = BackdropColour;
     drift(0);
-    keys.text = "Up, Down: choose     Return: confirm     Escape: leave";
-    keys.height = 0.03f;
-    keys.spacing = -0.2f;
+    keys.text = "Up/Down: choose   Return: confirm   Escape: leave";
+    keys.height = 0.026f;
+    keys.spacing = -0.25f;
     keys.y = 0.86f;
     keys.colour = KeysColour;
     keys.glyphPass = passes.emplace_back(createTexturedOverlayPass("assets/text.qel.texture", false)).get();

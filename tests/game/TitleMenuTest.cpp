@@ -148,7 +148,7 @@ TEST_F(TitleMenuTest, ALevelsLavaDriftsBehindTheMenuWithALineOfItsKeys) {
     EXPECT_FLOAT_EQ(menu.backdrop.uvRect.s1 - menu.backdrop.uvRect.s0, 2);
     EXPECT_EQ(menu.backdrop.owner, menu.layer.get());
     EXPECT_LT(menu.backdrop.order, menu.bar.order);
-    EXPECT_EQ(menu.keys.text, "Up, Down: choose     Return: confirm     Escape: leave");
+    EXPECT_EQ(menu.keys.text, "Up/Down: choose   Return: confirm   Escape: leave");
     ASSERT_EQ(menu.keys.glyphs.size(), 40u) << "one per character but spaces";
     EXPECT_EQ(menu.keys.glyphs.front().owner, menu.layer.get());
     EXPECT_NEAR(menu.keys.glyphs.front().rect.x0, 1 - menu.keys.glyphs.back().rect.x1, 1e-5) << "centred";
