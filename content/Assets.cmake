@@ -52,7 +52,7 @@ endforeach()
 
 # Sound effects and the ambient loops of the levels' sound emitters.
 foreach(sound choice1 choice2 ninja_steps ninja_jump ninja_fall ninja_suffer ninja_kill1 ninja_kill2
-              fire flames explosion amb_water amb_fire amb_wind amb_machine)
+              fire flames explosion amb_water amb_fire amb_wind amb_machine checkpoint)
   qel_sound(${sound}.wav ${sound})
 endforeach()
 

@@ -1,5 +1,6 @@
 #include "game/CollisionEntity.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/PropertySet.h"
@@ -8,8 +9,10 @@
 #include "game_framework/Game.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
+#include "graphics/ParticleRenderer.h"
 #include "graphics/Pass.h"
 #include "graphics/World.h"
+#include "sound/SoundSample.h"
 #include "sound/SoundSystem.h"
 
 namespace QEL {
@@ -18,6 +21,20 @@ namespace {
 
 constexpr int panelOrder = 9;
 constexpr int textOrder = 10;
+// At the top of the screen, above the play: the camera keeps the player at the centre,
+// so a panel there never covers the one it is teaching. The text starts at its corner.
+constexpr OverlayElement::Rect panelRect{0.05f, 0.025f, 0.95f, 0.325f};
+
+// A checkpoint's marker: a glow that is faint until the player reaches it. Its material
+// is the bullets' glow, whose programs the level's warm-up readies anyway.
+constexpr float markerSize = 10;
+constexpr float markerDepth = 8;  // just behind the play plane: the ninja passes in front
+constexpr Vector4 markerUnlit{0.25f, 0.25f, 0.3f, 1};
+constexpr Vector4 markerLit{1, 0.85f, 0.45f, 1};
+// Half a player's width and a hair: a sent-back player stands in the marker cell and
+// drops onto its floor, as it does at its start.
+constexpr float spotInset = 16;
+constexpr float checkpointSoundDistance = 2000;
 
 const std::map<std::string, ReverbProperties> reverbRooms = {
     {"room", REVERB_PRESET_ROOM},
@@ -50,6 +67,8 @@ void CollisionEntity::onCreate()
     setsReverb = false;
     finalStarted = false;
     finalMusic.reset();
+    checkpoint = false;
+    checkpointReached = false;
 }
 
 void CollisionEntity::place(const EntityPlacement& placement)
@@ -78,7 +97,24 @@ void CollisionEntity::setProperty(std::string key, std::string value)
         body.mask = TriggerMask;
         finalMusic = std::make_unique<MusicStream>();
         finalMusic->open("assets/final.mp3");
-    }
+    } else if (key == "checkpoint" && value == "true") setCheckpoint();
+}
+
+void CollisionEntity::setCheckpoint()
+{
+    checkpoint = true;
+    body.mask = TriggerMask;
+    checkpointMarker.material = particleMaterial(*world, "exp1.tga", AdditiveBlend);
+    checkpointMarker.size = markerSize;
+    checkpointMarker.colour = markerUnlit;
+    if (checkpointMarker.renderer == nullptr) world->particles->add(&checkpointMarker);
+}
+
+Vector3 CollisionEntity::checkpointSpot() const
+{
+    const float width = body.size.x * body.scale;
+    const float left = body.position.x - width / 2;
+    return {left + std::min(spotInset, width / 2), body.position.y + spotInset, 0};
 }
 
 void CollisionEntity::setMessage(const std::string& value)
@@ -112,6 +148,17 @@ void CollisionEntity::collide(Entity* other, Vector3*)
         finalChannel = finalMusic->play();
         finalStarted = true;
     }
+    if (checkpoint && !checkpointReached) reachCheckpoint();
+}
+
+void CollisionEntity::reachCheckpoint()
+{
+    checkpointReached = true;
+    checkpointMarker.colour = markerLit;
+    checkpointMarker.flags = Billboard::Glows;
+    SoundSample* sound = world->getSound("checkpoint.wav");
+    sound->setDistances(checkpointSoundDistance);
+    sound->play().setPosition(checkpointSpot());
 }
 
 // A message shows from the frame after the player's first touch and hides in the frame
@@ -121,6 +168,8 @@ void CollisionEntity::beginFrame()
     if (playerInside && !playerWasInside) showMessage();
     else if (!playerInside && playerWasInside) hideMessage();
     if (finalStarted) fadeFinalMusic();
+    // The size arrives after "checkpoint" (properties come in key order).
+    if (checkpoint) checkpointMarker.position = checkpointSpot() + Vector3{0, 0, markerDepth};
     playerWasInside = playerInside;
     playerInside = false;
 }
@@ -128,12 +177,12 @@ void CollisionEntity::beginFrame()
 void CollisionEntity::showMessage()
 {
     text.height = 0.025f;
-    text.x = 0.05f;
-    text.y = 0.2f;
+    text.x = panelRect.x0;
+    text.y = panelRect.y0;
     text.spacing = -0.25f;
     text.text = message;
     text.layout(*world->overlay);
-    panel.setRect(0.05f, 0.2f, 0.95f, 0.5f);
+    panel.rect = panelRect;
     panel.colour = {0, 0, 0, 0.75f};
     world->overlay->add(&panel);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game_framework/Entity.h"
+#include "graphics/Billboard.h"
 #include "graphics/OverlayElement.h"
 #include "graphics/OverlayText.h"
 #include "sound/MusicStream.h"
@@ -31,15 +32,20 @@ public:
     // Shows the message when the player has just come in and hides it when the player
     // has left; fades the final music with the player's exit fade.
     void beginFrame() override;
-    // Only the player's touch counts: it shows the message, sets the reverb and starts
-    // the final music once.
+    // Only the player's touch counts: it shows the message, sets the reverb, starts
+    // the final music once and lights a checkpoint with a sound once.
     void collide(Entity* other, Vector3* response) override;
     std::string getName() override;
     // A box width x length centred on the position, rising by its height.
     void place(const EntityPlacement& placement) override;
     // "width", "height", "lenght" (so spelled), "enemyclip", "deadzone", "exit",
-    // "message", "sound" ("room", "cave", "auditorium" or "tube") and "final".
+    // "message", "sound" ("room", "cave", "auditorium" or "tube"), "final" and
+    // "checkpoint".
     void setProperty(std::string key, std::string value) override;
+
+    // Where a checkpoint puts the player it sends back: standing on the zone's floor in
+    // its bottom-left corner, its marker cell.
+    Vector3 checkpointSpot() const;
 
     bool deadly = false;
     bool exit = false;
@@ -54,6 +60,9 @@ public:
     std::unique_ptr<MusicStream> finalMusic;
     SoundChannel finalChannel;
     bool finalStarted = false;
+    bool checkpoint = false;
+    bool checkpointReached = false;  // the player has touched it: its marker is lit
+    Billboard checkpointMarker;
 
 private:
     void setMessage(const std::string& value);
@@ -61,6 +70,8 @@ private:
     void showMessage();
     void hideMessage();
     void fadeFinalMusic();
+    void setCheckpoint();
+    void reachCheckpoint();
 
     std::unique_ptr<Pass> panelPass;
 };

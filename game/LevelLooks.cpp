@@ -1,5 +1,7 @@
 #include "game/LevelLooks.h"
 
+#include <iterator>
+
 namespace QEL {
 
 namespace {
@@ -17,9 +19,16 @@ const LevelLook Levels[] = {
     {"level_act6.qel3d", Night, 0.001f, REVERB_PRESET_SEWERPIPE},
 };
 
+const char* const Names[] = {
+    "The Cave Mouth", "The Lava Tunnels", "The Flooded Temple", "The Dark Shrine", "The Deep Caves", "The Sewer Works",
+};
+static_assert(std::size(Names) == std::size(Levels), "a name for every level");
+
 }  // namespace
 
 std::span<const LevelLook> levelLooks() { return Levels; }
+
+const char* levelName(size_t index) { return Names[index]; }
 
 const LevelLook* findLevelLook(const std::string& file)
 {

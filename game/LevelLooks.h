@@ -2,6 +2,7 @@
 // the fog colour), the fog density and the environmental reverb it runs under.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -18,6 +19,10 @@ struct LevelLook {
 };
 
 std::span<const LevelLook> levelLooks();
+
+// The name a level shows under its number while it fades in, by its place in play order
+// (0 for the first level).
+const char* levelName(size_t index);
 
 // The row of a level file, or null when the file is not one of the game's levels.
 const LevelLook* findLevelLook(const std::string& file);

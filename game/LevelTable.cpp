@@ -5,6 +5,7 @@
 
 #include "game/Explosion.h"
 #include "game/LevelLooks.h"
+#include "game/LevelTitle.h"
 #include "game_framework/Game.h"
 #include "game_framework/SceneFile.h"
 #include "game_framework/SpawnSceneEntities.h"
@@ -82,6 +83,9 @@ void warmUpLevel(World& world)
 
 int playLevel(Game& game, World& world, const LevelInfo& level)
 {
+    // Loading and readying the level takes a while: the player sees what comes meanwhile.
+    game.add(new LevelTitle(level.number, level.name));
+    world.renderFrame();
     const LevelInstance instance(level.scene->instantiate(world));
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
@@ -99,18 +103,24 @@ std::vector<LevelInfo>& levelTable()
 }
 
 void registerLevel(World& world, const std::string& file, const Vector4& clearColour, float fogDensity,
-                   const ReverbProperties& reverb)
+                   const ReverbProperties& reverb, const std::string& name)
 {
-    const LevelInfo& level = levelTable().emplace_back(LevelInfo{world.getScene(file), clearColour, fogDensity, reverb});
+    const std::string number = "Level " + std::to_string(levelTable().size() + 1);
+    const LevelInfo& level = levelTable().emplace_back(
+        LevelInfo{world.getScene(file), clearColour, fogDensity, reverb, number, name});
     applyLook(world, level);
     const LevelInstance instance(level.scene->instantiate(world));
     world.clearScene();
 }
 
-void registerLevels(World& world)
+void registerLevels(World& world, const LevelProgress& progress)
 {
-    for (const LevelLook& row : levelLooks())
-        registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb);
+    const std::span<const LevelLook> rows = levelLooks();
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (progress) progress(index, rows.size());
+        const LevelLook& row = rows[index];
+        registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb, levelName(index));
+    }
 }
 
 void playAllLevels(Game& game, World& world)

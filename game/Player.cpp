@@ -6,6 +6,7 @@
 #include "collision/Camera.h"
 #include "core/MathUtil.h"
 #include "game/CollisionEntity.h"
+#include "game/Explosion.h"
 #include "game/GameSettings.h"
 #include "game_framework/Game.h"
 #include "graphics/OverlayLayer.h"
@@ -33,6 +34,9 @@ constexpr float cameraDistance = 200;
 constexpr float cameraStep = 18;  // the camera's z settles at -cameraStep / (1 - 0.9)
 constexpr float cameraHeight = 35;
 constexpr int fadeOrder = 4;
+constexpr int flashOrder = 2;  // under the fades, so that the exit still goes to black
+constexpr float flashSeconds = 0.4f;
+constexpr Vector4 flashColour{0.8f, 0.05f, 0.02f, 0.6f};  // its alpha at the send-back
 constexpr int animationRate = 10;
 
 enum Frame { Standing = 0, Jumping = 1, Falling = 2, RunFirst = 3, RunLast = 6 };
@@ -68,7 +72,8 @@ Player::~Player()
 {
     stepsChannel.stop();
     // The World's overlay outlives a level's entities; it must not keep pointing here.
-    if (fadeQuad.owner != nullptr) fadeQuad.owner->remove(&fadeQuad);
+    for (OverlayElement* quad : {&fadeQuad, &deathFlash})
+        if (quad->owner != nullptr) quad->owner->remove(quad);
 }
 
 Entity* Player::create() { return new Player; }
@@ -82,6 +87,8 @@ void Player::onCreate()
     jumpTime = 0;
     exiting = false;
     fadeTime = 0;
+    deaths = 0;
+    levelTime = 0;
     loadSounds();
     showFadeQuad();
     yaw = PI / 2;
@@ -116,6 +123,9 @@ void Player::showFadeQuad()
     fadeQuad.order = fadeOrder;
     fadeQuad.pass = fadePass.get();
     world->overlay->add(&fadeQuad);
+    deathFlash.setRect(0, 0, 1, 1);
+    deathFlash.order = flashOrder;
+    deathFlash.pass = fadePass.get();
 }
 
 void Player::place(const EntityPlacement& placement)
@@ -143,6 +153,8 @@ void Player::update(float dt)
     holdJump(velocity);
     stepsChannel.setPosition(body.position);
     updateFade();
+    updateFlash(dt);
+    showStatus(dt);
     if (jumping && velocity.y > 0) showFrames(Jumping, Jumping);
     else if (jumping && velocity.y < 0) showFrames(Falling, Falling);
 
@@ -223,6 +235,22 @@ void Player::updateFade()
     stopSteps();
 }
 
+void Player::updateFlash(float dt)
+{
+    if (deathFlash.owner == nullptr) return;
+    const float alpha = flashColour.w * (1 - flashTime / flashSeconds);
+    if (alpha <= 0) world->overlay->remove(&deathFlash);
+    deathFlash.colour = {flashColour.x, flashColour.y, flashColour.z, std::max(alpha, 0.0f)};
+    flashTime += dt;
+}
+
+// The clock stops at the exit: the time shown is the time the level took.
+void Player::showStatus(float dt)
+{
+    if (!exiting) levelTime += dt;
+    status.show(deaths, levelTime, glyphMaterial(*world), *world->overlay);
+}
+
 void Player::face(float speedX, float dt)
 {
     static float targetYaw = yaw;  // shared by every player, from the first one's heading
@@ -252,7 +280,12 @@ void Player::showFrames(int first, int last)
     animation.lastFrame = last;
 }
 
-void Player::onRemove() { world->overlay->remove(&fadeQuad); }
+void Player::onRemove()
+{
+    world->overlay->remove(&fadeQuad);
+    world->overlay->remove(&deathFlash);
+    status.hide();
+}
 
 float Player::exitVolume() const { return exiting ? std::max(0.0f, 1 - fadeTime) : 1.0f; }
 
@@ -271,6 +304,8 @@ void Player::touchZone(const CollisionEntity& zone, const Vector3& response)
     } else if (zone.exit && !exiting) {
         exiting = true;
         fadeTime = 0;
+    } else if (zone.checkpoint) {
+        spawnPoint = zone.checkpointSpot();
     }
 }
 
@@ -305,6 +340,10 @@ void Player::sendBack()
 {
     body.position = spawnPoint;
     playAt(sufferSound, spawnPoint);
+    ++deaths;
+    flashTime = 0;
+    deathFlash.colour = flashColour;
+    world->overlay->add(&deathFlash);
 }
 
 }  // namespace QEL

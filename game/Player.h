@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Vector3.h"
+#include "game/LevelStatusDisplay.h"
 #include "game_framework/Entity.h"
 #include "graphics/FlipBook.h"
 #include "graphics/OverlayElement.h"
@@ -26,6 +27,7 @@ public:
 
     Entity* create() override;
     // Loads the animation and the sounds and puts the black fade quad on the screen.
+    // Deaths and time start again from 0.
     void onCreate() override;
     void beginFrame() override;
     // Camera, gravity, running, jumping, fades, facing and animation, reading the keys
@@ -33,7 +35,8 @@ public:
     void update(float dt) override;
     void onRemove() override;
     // Solid zones carry and stop the player, exits start the exit fade, zombies are
-    // stomped from above, and a deadly zone, a zombie's side or a bullet send it back.
+    // stomped from above, and a deadly zone, a zombie's side or a bullet send it back
+    // (counted, with a red flash).
     void collide(Entity* other, Vector3* response) override;
     std::string getName() override;
     // The start point, also where failures send the player back.
@@ -45,6 +48,8 @@ public:
 
     FlipBook animation;
     OverlayElement fadeQuad;
+    OverlayElement deathFlash;  // red over the level for a moment after each send-back
+    LevelStatusDisplay status;  // deaths and time in the corner
     Vector3 cameraPoint;     // the smoothed point the camera follows
     Vector3 spawnPoint;
     bool onGround = false;   // touched a solid zone since the last update
@@ -56,6 +61,9 @@ public:
     float fadeTime = 0;      // seconds since the current fade started
     bool exiting = false;    // in an exit zone: input ignored, the screen fades out
     float yaw = 0;           // the model's heading about y, radians
+    int deaths = 0;          // send-backs in this level
+    float levelTime = 0;     // seconds played in this level, until the exit is reached
+    float flashTime = 0;     // seconds since the last send-back
 
     SoundSample* stepsSound = nullptr;
     SoundSample* jumpSound = nullptr;
@@ -77,6 +85,8 @@ private:
     void startJump(const Vector3& velocity);
     void holdJump(Vector3& velocity);
     void updateFade();
+    void updateFlash(float dt);
+    void showStatus(float dt);
     void face(float speedX, float dt);
 
     void startSteps();

@@ -1,5 +1,8 @@
 #include "game/Startup.h"
 
+#include <memory>
+#include <string>
+
 #include "collision/Camera.h"
 #include "core/Exception.h"
 #include "game/Cannon.h"
@@ -7,6 +10,8 @@
 #include "game/FrameTimeDisplay.h"
 #include "game/GameSettings.h"
 #include "game/LevelTable.h"
+#include "game/LoadingScreen.h"
+#include "game/PauseScreen.h"
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
 #include "game/TitleMenu.h"
@@ -81,6 +86,7 @@ void setUpGame(Game& game, World& world)
     game.registerEntity("sound", new Sound());
     world.camera->setPerspective(60, 1.333f, 1, 1000);
     game.pauseSounds = [](bool paused) { SoundSystem::instance()->pauseSounds(paused); };
+    leaveOutPlayerKeys(game.pauseKeys, GameSettings::instance());
 }
 
 namespace {
@@ -109,14 +115,21 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
     startSound(sound, settings);
     openDeviceWindow(device, settings, !line.windowed);
     {
+        auto loading = std::make_unique<LoadingScreen>();
+        loading->show("Loading");
         World world;
         setUpWorld(world, device, settings, sound);
         Game game;
         setUpGame(game, world);
         const LevelTableScope levels;
-        registerLevels(world);
+        registerLevels(world, [&loading](size_t index, size_t count) {
+            loading->show("Loading level " + std::to_string(index + 1) + " of " + std::to_string(count));
+        });
+        loading.reset();
         FrameTimeDisplay frameTimes(world);
         game.frameListener = &frameTimes;
+        PauseScreen pauseScreen(world);
+        game.showPause = [&pauseScreen](bool paused) { pauseScreen.show(paused); };
         alternateMenuAndLevels(game, world, frameTimes);
     }
     os::showCursor(true);

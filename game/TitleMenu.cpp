@@ -2,10 +2,10 @@
 
 #include "core/DebugLog.h"
 #include "game_framework/FrameClock.h"
+#include "game/ScreenText.h"
 #include "game_framework/Game.h"
 #include "graphics/OverlayPasses.h"
 #include "graphics/RenderDevice.h"
-#include "graphics/RenderStateSet.h"
 #include "graphics/RenderSystem.h"
 #include "platform/os/Os.h"
 #include "sound/ReverbProperties.h"
@@ -22,6 +22,15 @@ constexpr float FadeSeconds = 1.0f;
 constexpr Vector4 Highlighted{1, 1, 1, 1};
 constexpr Vector4 Dimmed{0.65f, 0.65f, 0.65f, 1};
 constexpr Vector4 Black{0, 0, 0, 1};
+
+// Behind the menu, dimmed so that the pictures over it stay clear: two repetitions of
+// the lava across the screen, moving left at a leisurely pace.
+constexpr Vector4 BackdropColour{0.3f, 0.3f, 0.3f, 1};
+constexpr float BackdropRepeats = 2;
+constexpr float BackdropDriftPerSecond = 0.02f;  // repetitions a second
+constexpr float ScreenAspect = 0.75f;  // height over width: square texels on a 4:3 screen
+constexpr int32_t BackdropOrder = -1;
+constexpr Vector4 KeysColour{0.6f, 0.6f, 0.6f, 1};
 
 // The bar sits behind the chosen entry.
 constexpr OverlayElement::Rect BarOnPlay{0, 0.41666666f, 1, 0.53833336f};
@@ -42,17 +51,11 @@ int keyboardKey(int virtualKey)
     }
 }
 
-void clearToBlack(RenderDevice& device)
-{
-    device.clear({.clearColor = 1, .clearDepth = 1, .clearStencil = 0, .colour = Black});
-}
-
 }  // namespace
 
 void TitleMenu::init()
 {
-    layer = std::make_unique<OverlayLayer>(LayerCapacity);
-    setUpLayerPass();
+    layer = makeScreenLayer(LayerCapacity);
     RenderDevice* device = currentDevice();
     device->unbindPixelShader();
     device->unbindVertexShader();
@@ -65,24 +68,10 @@ void TitleMenu::init()
     addElement(bar, createTexturedOverlayPass("assets/menu_bar.qel.texture", false), {0, 0.3916667f, 1, 0.5133333f}, 0);
     addElement(fade, createPlainOverlayPass(), {0, 0, 1, 1}, 2);
     fade.colour = Black;
+    addBackdropAndKeys();
 
     loadSounds();
     initialised = true;
-}
-
-void TitleMenu::setUpLayerPass()
-{
-    RenderStateSet& states = *layer->getRenderStates();
-    states.setState(RenderState::AlphaBlend, 1);
-    states.setState(RenderState::SourceBlend, Blend::One);
-    states.setState(RenderState::DestinationBlend, Blend::One);
-    states.setState(RenderState::FogEnable, 0);
-    states.setState(RenderState::CullMode, Cull::None);
-    states.setState(RenderState::DepthTest, 0);
-    states.setState(RenderState::DepthWrite, 0);
-    states.setState(RenderState::AlphaTest, 0);
-    states.setState(RenderState::Lighting, 0);
-    layer->useRenderStates();
 }
 
 void TitleMenu::addElement(OverlayElement& element, Pass* pass, const OverlayElement::Rect& rect, int32_t order)
@@ -92,6 +81,27 @@ void TitleMenu::addElement(OverlayElement& element, Pass* pass, const OverlayEle
     element.rect = rect;
     element.order = order;
     layer->add(&element);
+}
+
+void TitleMenu::addBackdropAndKeys()
+{
+    addElement(backdrop, createTexturedOverlayPass("assets/lava_d.tga", false), {0, 0, 1, 1}, BackdropOrder);
+    backdrop.colour = BackdropColour;
+    drift(0);
+    keys.text = "Up/Down: choose   Return: confirm   Escape: leave";
+    keys.height = 0.026f;
+    keys.spacing = -0.25f;
+    keys.y = 0.86f;
+    keys.colour = KeysColour;
+    keys.glyphPass = passes.emplace_back(createTexturedOverlayPass("assets/text.qel.texture", false)).get();
+    layoutCentred(keys, *layer);
+}
+
+void TitleMenu::drift(float seconds)
+{
+    driftTime += seconds;
+    const float s0 = driftTime * BackdropDriftPerSecond;
+    backdrop.setUv(s0, 0, s0 + BackdropRepeats, BackdropRepeats * ScreenAspect);
 }
 
 void TitleMenu::loadSounds()
@@ -129,6 +139,7 @@ bool TitleMenu::run()
         const float seconds = measureFrameTime(start, frequency);
         if (frameListener) frameListener->frameMeasured(seconds, *layer);
         choice.fadeTime += seconds;
+        drift(seconds);
         done = choice.leaving && choice.fadeTime > FadeSeconds;
         fadeStep(choice);
     }
@@ -179,15 +190,7 @@ void TitleMenu::showSelection()
     bar.rect = selection == Play ? BarOnPlay : BarOnExit;
 }
 
-void TitleMenu::drawFrame()
-{
-    RenderDevice& device = *currentDevice();
-    clearToBlack(device);
-    device.beginScene();
-    layer->draw(nullptr);
-    device.endScene();
-    device.present();
-}
+void TitleMenu::drawFrame() { presentOnBlack(*layer); }
 
 // The fade keeps the alpha of the last frame before its second was over.
 void TitleMenu::fadeStep(const Choice& choice)

@@ -8,6 +8,7 @@
 
 #include "graphics/OverlayElement.h"
 #include "graphics/OverlayLayer.h"
+#include "graphics/OverlayText.h"
 #include "graphics/Pass.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundChannel.h"
@@ -40,6 +41,8 @@ public:
     FrameListener* frameListener = nullptr;  // told of the menu's frames and keys; not owned
 
     // The elements outlive the layer that points to them (members die in reverse order).
+    OverlayElement backdrop;  // a level's lava drifting slowly behind everything
+    OverlayText keys;         // the keys of the menu, in one line at the bottom
     OverlayElement title;
     OverlayElement play;
     OverlayElement exit;
@@ -62,8 +65,8 @@ private:
         float fadeTime = 0;
     };
 
-    void setUpLayerPass();
     void addElement(OverlayElement& element, Pass* pass, const OverlayElement::Rect& rect, int32_t order);
+    void addBackdropAndKeys();
     void loadSounds();
 
     void takeMessages(Choice& choice);
@@ -72,8 +75,10 @@ private:
     void showSelection();
     void drawFrame();
     void fadeStep(const Choice& choice);
+    void drift(float seconds);
 
-    std::vector<std::unique_ptr<Pass>> passes;  // one per element
+    std::vector<std::unique_ptr<Pass>> passes;  // one per element, and the keys' glyphs
+    float driftTime = 0;
 };
 
 }  // namespace QEL

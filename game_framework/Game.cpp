@@ -93,13 +93,18 @@ void Game::clear() {
 
 int Game::run() {
     quit = false;
+    paused = false;
     warmupFrames = warmupFrameCount;
     if (os::queryPerformanceFrequency(counterFrequency)) os::queryPerformanceCounter(startCounter);
     while (!quit) {
-        if (pumpMessages()) return 0;
+        if (pumpMessages()) {
+            setPaused(false);
+            return 0;
+        }
         const float measured = measureFrameTime(startCounter, counterFrequency);
         if (frameListener && world) frameListener->frameMeasured(measured, *world->overlay);
-        step(measured);
+        if (paused) renderWorld();
+        else step(measured);
     }
     return result;
 }
@@ -117,7 +122,9 @@ bool Game::pumpMessages() {
         if (message.message == os::WM_KEYDOWN &&
             (message.wParam == os::VK_ESCAPE || message.wParam == os::VK_GAMEPAD_VIEW))
             return true;
-        if (message.message == os::WM_KILLFOCUS && waitForFocus()) return true;
+        // A paused level already stands still with its sounds paused.
+        if (message.message == os::WM_KILLFOCUS && !paused && waitForFocus()) return true;
+        if (isPauseKey(message)) setPaused(!paused);
         if (message.message == os::WM_KEYDOWN && frameListener)
             frameListener->keyPressed(static_cast<int>(message.wParam));
         os::translateMessage(message);
@@ -143,6 +150,19 @@ bool Game::waitForFocus() {
     // The time away is no game time.
     measureFrameTime(startCounter, counterFrequency);
     return quitting;
+}
+
+// A key held down repeats its press: only the first one counts.
+bool Game::isPauseKey(const os::Message& message) const {
+    return message.message == os::WM_KEYDOWN && (message.lParam & os::KEY_PREVIOUSLY_DOWN) == 0 &&
+           std::find(pauseKeys.begin(), pauseKeys.end(), static_cast<int>(message.wParam)) != pauseKeys.end();
+}
+
+void Game::setPaused(bool pause) {
+    if (pause == paused) return;
+    paused = pause;
+    if (pauseSounds) pauseSounds(pause);
+    if (showPause) showPause(pause);
 }
 
 float Game::frameStep(float measured) {

@@ -10,9 +10,12 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game_framework/Entity.h"
 #include "game_framework/FrameClock.h"
+#include "platform/os/Messages.h"
+#include "platform/os/VirtualKeys.h"
 
 namespace QEL {
 
@@ -44,6 +47,13 @@ public:
     // Pauses (true) or resumes the level's sounds while the game's window is in the
     // background; unset, sound is left alone.
     std::function<void(bool paused)> pauseSounds;
+    // Shows (true) or hides the pause screen over the level's frame; unset, a paused
+    // level shows its frame unchanged.
+    std::function<void(bool paused)> showPause;
+    // Keys that pause a level and resume it; the start-up leaves out those bound to the
+    // player's moves.
+    std::vector<int> pauseKeys{'P', os::VK_PAUSE, os::VK_GAMEPAD_MENU};
+    bool paused = false;  // the level stands still, drawn, until a pause key again
     FrameListener* frameListener = nullptr;  // told of the level loop's frames and keys; not owned
 
     Game() = default;
@@ -66,6 +76,7 @@ public:
     // Destroys every entity in list order, without onRemove.
     void clear();
     // The level loop. 0 when Escape was pressed or a quit message came, else result.
+    // While paused, frames are drawn and measured but no time passes in the level.
     int run();
     // One frame with the measured time dt (before the warm-up and clamp rules): the
     // simulation in equal sub-steps of at most 1/60 s (a warm-up frame is one step),
@@ -79,6 +90,8 @@ private:
     // the cursor shown, until the window has the keyboard again. True when a quit message
     // came meanwhile (it is passed on).
     bool waitForFocus();
+    bool isPauseKey(const os::Message& message) const;
+    void setPaused(bool pause);
     float frameStep(float measured);
     void simulate(float dt);
     void collidePairs();

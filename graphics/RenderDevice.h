@@ -96,6 +96,9 @@ public:
     virtual void unbindVertexShader() = 0;
     virtual void unbindPixelShader() = 0;
     virtual ShaderVersions getShaderVersions() = 0;
+    // False for a device that draws on the CPU (a software renderer), where per-pixel
+    // lighting is too slow to be the first choice. A device that cannot tell says true.
+    virtual bool rasterizesInHardware() { return true; }
 };
 
 }  // namespace QEL

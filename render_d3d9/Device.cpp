@@ -353,13 +353,28 @@ void Device::unbindPixelShader()
         d3dDevice->setPixelShader(nullptr);
 }
 
-ShaderVersions Device::getShaderVersions()
+// The hardware device's capabilities; none without an adapter that answers.
+std::optional<gpu::Caps> Device::halCaps()
 {
     gpu::Adapter* adapter = module().direct3D.get();
     gpu::Caps caps;
     if (!adapter || gpu::failed(adapter->getDeviceCaps(gpu::DeviceType::Hal, caps)))
+        return std::nullopt;
+    return caps;
+}
+
+ShaderVersions Device::getShaderVersions()
+{
+    const std::optional<gpu::Caps> caps = halCaps();
+    if (!caps)
         return {};
-    return {shaderVersion(caps.vertexShaderVersion), shaderVersion(caps.pixelShaderVersion)};
+    return {shaderVersion(caps->vertexShaderVersion), shaderVersion(caps->pixelShaderVersion)};
+}
+
+bool Device::rasterizesInHardware()
+{
+    const std::optional<gpu::Caps> caps = halCaps();
+    return !caps || (caps->devCaps & gpu::devCaps::HwRasterization) != 0;
 }
 
 }  // namespace QEL::d3d9

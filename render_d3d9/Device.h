@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "graphics/RenderDevice.h"
 #include "graphics/Surface.h"
+#include "platform/gpu/Caps.h"
 #include "platform/gpu/Device.h"
 #include "platform/os/Window.h"
 
@@ -49,6 +51,7 @@ public:
     void unbindVertexShader() override;
     void unbindPixelShader() override;
     ShaderVersions getShaderVersions() override;
+    bool rasterizesInHardware() override;
 
     // Full screen to a window of the device's size, or back; nothing without a device.
     void switchWindowType();
@@ -68,6 +71,7 @@ private:
     void setInitialStates();
     void copyFrameImage(const gpu::LockedRect& locked);
     int reset(const char* failure);
+    static std::optional<gpu::Caps> halCaps();
 
     int width = 0;
     int height = 0;

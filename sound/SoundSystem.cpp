@@ -11,6 +11,10 @@ namespace {
 
 const char* const MODULE = "QELSound (SoundSystem)";
 
+// Half the level: two effects at full volume at once, over the loudest ambience, still fit
+// below full scale. Louder piles are left to the output's limiter.
+constexpr int MixVolume = 128;
+
 SoundSystem* single = nullptr;
 
 }  // namespace
@@ -42,6 +46,7 @@ void SoundSystem::init(const std::string& driverName, int mixRate, int channels,
     audio::setDriver(driver);
     audio::setMixer(audio::MIXER_AUTODETECT);
     audio::init(mixRate, channels, 0);
+    audio::setMasterVolume(MixVolume);
 }
 
 std::vector<std::string> SoundSystem::listDrivers() const {

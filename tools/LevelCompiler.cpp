@@ -220,6 +220,7 @@ private:
             r.y1 = r.y0 + line.number("h") * level_.cell;
             if (kind == "message") addCollision(r, {{"message", line.text("text")}});
             else if (kind == "reverb") addCollision(r, {{"sound", line.text("value")}});
+            else if (kind == "checkpoint") addCollision(r, {{"checkpoint", "true"}});
             else addCollision(r, {{"final", "true"}});
         }
     }

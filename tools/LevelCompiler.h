@@ -12,7 +12,7 @@ namespace QEL::tools {
 //   a margin of border rock around the map, all cut into chunks of 8 × 8 cells per
 //   material so that the renderer can cull and light them piecewise;
 // - "collision" entities: solid, deadly, enemy-only and exit cells merged into few
-//   boxes, and the declared message, reverb and final-music zones;
+//   boxes, and the declared message, reverb, final-music and checkpoint zones;
 // - the player, zombies, cannons and sound emitters, and the point lights.
 SceneData compileLevel(const LevelSource& level, const MaterialLibrary& materials);
 

@@ -29,6 +29,7 @@ const std::vector<Keyword>& keywords()
         {"message", CellKind::Marker, false, {"w", "h", "text"}},
         {"reverb", CellKind::Marker, false, {"w", "h", "value"}},
         {"final", CellKind::Marker, false, {"w", "h"}},
+        {"checkpoint", CellKind::Marker, false, {"w", "h"}},
         {"cannon", CellKind::Marker, false, {"mode", "gun"}},
         {"sound", CellKind::Marker, false, {"file", "volume"}},
     };
@@ -47,7 +48,7 @@ const std::map<char, CellKind>& fixedCells()
 void checkMarkerOptions(const RecipeLine& line)
 {
     const std::string& kind = line.keyword();
-    if (kind == "message" || kind == "reverb" || kind == "final") {
+    if (kind == "message" || kind == "reverb" || kind == "final" || kind == "checkpoint") {
         if (line.number("w") <= 0.0f || line.number("h") <= 0.0f) line.fail("zone size w= and h= must be positive");
     }
     if (kind == "message" && line.text("text").empty()) line.fail("a message needs a text");

@@ -52,7 +52,9 @@ void OptionsDialog::fillLighting()
     dialog.setChecked(SpecularCheck, rememberedEffects ? remembered->specular : true);
     dialog.setChecked(GlowCheck, rememberedEffects ? remembered->glow : true);
     const bool pixelShaders = hardware.shaderVersions().pixel >= minimumPixelShaderVersion;
-    const bool pixelLighting = pixelShaders && (!remembered || remembered->pixelLighting);
+    // A first run on a renderer that draws on the CPU starts smooth; a remembered choice wins.
+    const bool firstChoice = !hardware.drawsOnCpu();
+    const bool pixelLighting = pixelShaders && (remembered ? remembered->pixelLighting : firstChoice);
     dialog.setChecked(pixelLighting ? PixelLightingRadio : VertexLightingRadio, true);
     enableEffects(pixelLighting);
     if (!pixelShaders) {

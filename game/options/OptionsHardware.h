@@ -26,6 +26,9 @@ public:
     // The device's 32-bit colour display modes, in the device's order.
     virtual std::vector<DisplayMode> displayModes() const = 0;
     virtual ShaderVersions shaderVersions() const = 0;
+    // True for a renderer that draws on the CPU: per-pixel lighting is then too slow to
+    // offer first.
+    virtual bool drawsOnCpu() const = 0;
     // The sound output drivers' names, in driver order.
     virtual std::vector<std::string> soundDrivers() const = 0;
     // Whether the named driver has hardware 3-D sound with reverb; throws for an unknown name.

@@ -15,6 +15,7 @@ public:
 
     std::vector<DisplayMode> displayModes() const override;
     ShaderVersions shaderVersions() const override;
+    bool drawsOnCpu() const override;
     std::vector<std::string> soundDrivers() const override;
     bool hasHardwareSupport(const std::string& driver) const override;
 

@@ -57,7 +57,11 @@ std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixR
         error = "cannot open sound device \"" + name + "\"";
         return nullptr;
     }
-    return createContext(device, commonAttributes(mixRate, voices), mixRate, error);
+    std::vector<int> attributes = commonAttributes(mixRate, voices);
+    // Where effects pile up beyond full scale, the output is turned down for the moment
+    // rather than clipped.
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+    return createContext(device, std::move(attributes), mixRate, error);
 }
 
 std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::string& error) {

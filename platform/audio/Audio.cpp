@@ -54,6 +54,7 @@ void listenerSetAttributes(const Vec3& position, const Vec3& velocity, const Vec
 }
 bool reverbSetProperties(const ReverbProperties& properties) { return backend().setReverbProperties(properties); }
 void update() { backend().update(); }
+void setMasterVolume(int volume) { backend().setMasterVolume(volume); }
 
 void setDiagnostics(std::function<void(const std::string&)> sink) { backend().setDiagnostics(std::move(sink)); }
 

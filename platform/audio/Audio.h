@@ -51,6 +51,8 @@ void listenerSetAttributes(const Vec3& position, const Vec3& velocity, const Vec
                            const Vec3& up);
 bool reverbSetProperties(const ReverbProperties& properties);
 void update();
+// The level of the whole mix, 0 to VOLUME_MAX (unchanged), kept across init and close.
+void setMasterVolume(int volume);
 
 // Where the installed backend writes the reason for failures (see Backend).
 void setDiagnostics(std::function<void(const std::string&)> sink);

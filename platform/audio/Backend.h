@@ -47,6 +47,7 @@ public:
                                        const Vec3& forward, const Vec3& up) = 0;
     virtual bool setReverbProperties(const ReverbProperties& properties) = 0;
     virtual void update() = 0;
+    virtual void setMasterVolume(int volume) = 0;
 
     // Receives a line for every failure the calls above only report by their result
     // (a missing or unreadable file, no device). Set it before init: the layer's own

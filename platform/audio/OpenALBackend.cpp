@@ -81,6 +81,7 @@ bool OpenALBackend::init(int mixRate, int maxChannels, unsigned) {
     output = openOutput(mixRate, voiceCount);
     if (!output) return false;
     createVoices(voiceCount);
+    alListenerf(AL_GAIN, masterGain);
     // Nobody hears the silent output, so it goes without reverb. It must: with OpenAL Soft
     // 1.19 an effect slot changed while this layer's thread mixes a loopback device
     // corrupts the heap (a crash in one start of a few).
@@ -376,6 +377,13 @@ bool OpenALBackend::setReverbProperties(const ReverbProperties& properties) {
 
 // OpenAL applies every change as it is made; nothing waits for a frame's update.
 void OpenALBackend::update() {}
+
+// The listener's gain scales everything the context mixes.
+void OpenALBackend::setMasterVolume(int volume) {
+    std::lock_guard lock(mutex);
+    masterGain = static_cast<float>(std::clamp(volume, 0, VOLUME_MAX)) / VOLUME_MAX;
+    if (output) alListenerf(AL_GAIN, masterGain);
+}
 
 void OpenALBackend::render(float* interleaved, int frames) {
     std::lock_guard lock(mutex);

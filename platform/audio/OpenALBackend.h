@@ -64,6 +64,7 @@ public:
                                const Vec3& up) override;
     bool setReverbProperties(const ReverbProperties& properties) override;
     void update() override;
+    void setMasterVolume(int volume) override;
 
 private:
     struct Sample {
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<AlOutput> output;
     std::unique_ptr<VoicePool> voices;
     std::unique_ptr<ReverbSlot> reverb;
+    float masterGain = 1;
     std::map<SampleHandle, Sample> samples;
     std::map<StreamHandle, Stream> streams;
     std::uint32_t nextHandle = 1;  // never reused, so a handle kept past close stays stale

@@ -146,4 +146,6 @@ bool RecordingBackend::setReverbProperties(const ReverbProperties& properties) {
 
 void RecordingBackend::update() { record("update"); }
 
+void RecordingBackend::setMasterVolume(int volume) { record("setMasterVolume", volume); }
+
 }  // namespace QEL::audio

@@ -52,6 +52,7 @@ public:
                                const Vec3& up) override;
     bool setReverbProperties(const ReverbProperties& properties) override;
     void update() override;
+    void setMasterVolume(int volume) override;
 
 private:
     template <typename... Arguments>

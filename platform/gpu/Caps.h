@@ -9,6 +9,11 @@ namespace QEL::gpu {
 
 enum class DeviceType : uint32_t { Hal = 1, Ref = 2, Sw = 3 };
 
+// Device capability bits, with Direct3D 9's values.
+namespace devCaps {
+constexpr uint32_t HwRasterization = 0x00080000;  // draws in hardware, not on the CPU
+}
+
 struct DisplayMode {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -40,6 +45,7 @@ struct Caps {
     uint32_t maxPrimitiveCount = 0;
     uint32_t maxVertexIndex = 0;
     float maxPointSize = 0;
+    uint32_t devCaps = devCaps::HwRasterization;
 };
 
 }  // namespace QEL::gpu

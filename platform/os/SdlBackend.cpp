@@ -4,6 +4,8 @@
 #include <string>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include "platform/os/SdlKeyMap.h"
 #include "platform/os/VirtualKeys.h"
@@ -21,6 +23,16 @@ constexpr SidedPair sidedPairs[] = {
     {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
     {VK_MENU, VK_LMENU, VK_RMENU},
 };
+
+// Until a window's first picture arrives, the X server fills what is exposed of it with
+// its background: black, not whatever lay below (a white screen while the game loads).
+void blackenBackground(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+}
 
 }  // namespace
 
@@ -151,6 +163,7 @@ bool SdlBackend::openWindow(Window& window, const WindowDesc& desc) {
         writeDebugText((std::string("SDL window: ") + SDL_GetError() + "\n").c_str());
         return false;
     }
+    blackenBackground(sdlWindow);
     window.native = sdlWindow;
     windowsById[SDL_GetWindowID(sdlWindow)] = &window;
     return true;

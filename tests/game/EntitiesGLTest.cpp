@@ -113,9 +113,9 @@ TEST_F(EntitiesGL, AMessagePanelDimsItsPartOfTheScreen)
     spawn<CollisionEntity>("collision", {0, 0, 0}, {{"width", "200"}, {"height", "100"}, {"message", "Hi"}});
     spawn<Player>("player", {0, 15, 0});
     frames(70);  // the fade-in is over and the player stands in the zone
-    EXPECT_NEAR(brightnessAt(0.5f, 0.45f), 0.25f, 2 / 255.0f) << "three quarters black over white";
-    EXPECT_NEAR(brightnessAt(0.5f, 0.7f), 1, 2 / 255.0f) << "below the panel";
-    EXPECT_NEAR(brightnessAt(0.02f, 0.3f), 1, 2 / 255.0f) << "left of the panel";
+    EXPECT_NEAR(brightnessAt(0.5f, 0.2f), 0.25f, 2 / 255.0f) << "three quarters black over white";
+    EXPECT_NEAR(brightnessAt(0.5f, 0.4f), 1, 2 / 255.0f) << "below the panel";
+    EXPECT_NEAR(brightnessAt(0.02f, 0.2f), 1, 2 / 255.0f) << "left of the panel";
 }
 
 // After the level warm-up, play that brings the fade, a message panel and its text links
@@ -135,7 +135,7 @@ TEST_P(LevelWarmUp, ReadiesTheProgramsOfWhatAppearsOnlyInPlay)
     warmUpLevel(*world);
     const uint64_t linked = programsLinked();
     frames(70);
-    EXPECT_NEAR(brightnessAt(0.5f, 0.45f), 0.25f, 0.1f) << "the message panel shows";
+    EXPECT_NEAR(brightnessAt(0.5f, 0.2f), 0.25f, 0.1f) << "the message panel shows";
     EXPECT_EQ(programsLinked(), linked);
 }
 

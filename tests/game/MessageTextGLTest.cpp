@@ -15,8 +15,11 @@
 
 #include "collision/Camera.h"
 #include "game/CollisionEntity.h"
+#include "game/Explosion.h"
 #include "game/GameSettings.h"
 #include "game/LevelLooks.h"
+#include "game/LevelTitle.h"
+#include "game/LoadingScreen.h"
 #include "game/Player.h"
 #include "game_framework/Game.h"
 #include "game_framework/SceneFile.h"
@@ -37,7 +40,7 @@ constexpr int height = 480;
 
 // How a message zone lays its text out (screen units): the top-left corner, the
 // character height and the advance of a character, a quarter narrower than its cell.
-constexpr float textX = 0.05f, textY = 0.2f, lineHeight = 0.025f;
+constexpr float textX = 0.05f, textY = 0.025f, lineHeight = 0.025f;
 constexpr float advance = 0.75f * lineHeight * height / width;
 
 class MessageText : public ::testing::Test {
@@ -70,6 +73,7 @@ protected:
         level.reset();
         world->clearScene();
         game.reset();
+        clearParticleMaterials();  // they hold this World's textures
         world.reset();
         resetOverlayResources();
         d3d9::resetModule();
@@ -218,6 +222,62 @@ TEST_F(MessageText, TheWelcomeReadsAsWordsOfCapitalsAtLeastEightPixelsTallWithGa
     EXPECT_GE(words, 8);
     EXPECT_GE(shortestCapital, 8) << "the capital " << shortestOne;
     EXPECT_LE(widestGap, 3) << "in the word " << widestIn;
+}
+
+// The brightest grey in the rows from `top` to `bottom` (screen units), and how many
+// pixels there are brighter than half of it.
+struct Band {
+    float brightest = 0;
+    int bright = 0;
+};
+
+Band bandOf(const Screen& screen, float top, float bottom)
+{
+    Band band;
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+        for (int x = 0; x < width; ++x) band.brightest = std::max(band.brightest, screen.at(x, y));
+    for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
+        for (int x = 0; x < width; ++x) band.bright += screen.at(x, y) > band.brightest / 2;
+    return band;
+}
+
+// Before a level is loaded, its title shows over black at once; the level (here only its
+// ninja, over the level's clear colour) then fades in under it, and it goes after three
+// seconds.
+TEST_F(MessageText, ALevelsTitleShowsOverBlackAtOnceAndStaysThroughItsFadeIn)
+{
+    auto* title = new LevelTitle("Level 1", "The Cave Mouth");
+    game->add(title);
+    world->renderFrame();
+    Screen screen = readScreen();
+    EXPECT_EQ(bandOf(screen, 0, 0.63f).brightest, 0) << "black above the title";
+    EXPECT_EQ(bandOf(screen, 0.79f, 1).brightest, 0) << "and below it";
+    const Band titleBand = bandOf(screen, 0.63f, 0.79f);
+    EXPECT_GT(titleBand.brightest, 0.5f);
+    EXPECT_GT(titleBand.bright, 500) << "two lines of letters";
+
+    SceneFile ninja;
+    ninja.entityRecords.push_back({"player", {{0, 0, 0}, {}, 1}, {}});
+    spawnSceneEntities(ninja, *game);
+    for (int frame = 0; frame < 70; ++frame) game->step(1.0f / 60);
+    screen = readScreen();
+    EXPECT_GT(bandOf(screen, 0, 0.3f).brightest, 0.05f) << "the level shows: the black is gone";
+    EXPECT_NEAR(title->age, 70.0f / 60, 1e-4) << "shown through the fade-in";
+    EXPECT_FALSE(title->name.glyphs.empty());
+    for (int frame = 0; frame < 120; ++frame) game->step(1.0f / 60);
+    EXPECT_EQ(game->find("LevelTitle"), nullptr) << "gone after three seconds";
+}
+
+TEST_F(MessageText, TheLoadingScreenIsBlackWithItsLine)
+{
+    LoadingScreen loading;
+    loading.show("Loading level 2 of 6");
+    const Screen screen = readScreen();
+    EXPECT_EQ(bandOf(screen, 0, 0.6f).brightest, 0);
+    EXPECT_EQ(bandOf(screen, 0.64f, 1).brightest, 0);
+    const Band line = bandOf(screen, 0.6f, 0.64f);
+    EXPECT_GT(line.brightest, 0.5f);
+    EXPECT_GT(line.bright, 150);
 }
 
 }  // namespace

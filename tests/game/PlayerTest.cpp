@@ -216,6 +216,47 @@ TEST_F(PlayerTest, IsSentBackToItsStartByAZombieFromTheSideKeepingItsVelocity)
     EXPECT_EQ(suffer->positions.back(), start) << "heard at the start point";
 }
 
+// Deadly ground under the start: the ninja falls onto it, is sent back, and falls again.
+TEST_F(PlayerTest, ASendBackIsCountedFlashesRedAndShowsInTheCorner)
+{
+    ground(-1000, 1000, 0, {{"deadzone", "true"}});
+    Player& player = spawnPlayer({0, 100, 0});
+    int frame = 0;
+    while (player.deaths == 0 && ++frame < 120) frames(1);
+    ASSERT_EQ(player.deaths, 1);
+    EXPECT_EQ(player.deathFlash.owner, world->overlay);
+    EXPECT_EQ(player.deathFlash.colour, (Vector4{0.8f, 0.05f, 0.02f, 0.6f})) << "red at once";
+    // The flash fades over 0.4 s: its update after k frames has seen (k - 1) / 60 s.
+    frames(13);
+    EXPECT_NEAR(player.deathFlash.colour.w, 0.6f * (1 - 12 * frameTime / 0.4f), 1e-4);
+    frames(12);
+    EXPECT_EQ(player.deathFlash.owner, nullptr) << "gone after 0.4 s";
+    EXPECT_EQ(player.deaths, 1) << "not yet fallen again";
+
+    EXPECT_EQ(player.status.text.text, "Deaths 1   Time 0:00");
+    ASSERT_FALSE(player.status.text.glyphs.empty());
+    EXPECT_EQ(player.status.text.glyphs.front().owner, world->overlay);
+    EXPECT_LT(player.status.text.order, player.fadeQuad.order) << "the fades cover the corner";
+    while (player.deaths < 2 && ++frame < 240) frames(1);
+    frames(30);
+    EXPECT_EQ(player.status.text.text, "Deaths 2   Time 0:01");
+}
+
+TEST(LevelStatusDisplay, DescribesDeathsAndWholeSecondsAsMinutesAndSeconds)
+{
+    const struct {
+        int deaths;
+        float seconds;
+        const char* text;
+    } cases[] = {
+        {0, 0, "Deaths 0   Time 0:00"},
+        {3, 59.99f, "Deaths 3   Time 0:59"},
+        {12, 65.5f, "Deaths 12   Time 1:05"},
+        {1, 3600, "Deaths 1   Time 60:00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LevelStatusDisplay::describe(c.deaths, c.seconds), c.text);
+}
+
 TEST_F(PlayerTest, TheCameraFollowsSmoothlyFromBehind)
 {
     Player& player = standingPlayer(100);

@@ -98,7 +98,7 @@ public:
         os::setBackend(&desktop);
         audio::setBackend(&sound);
         d3d9::resetModule();
-        d3d9::setPlatform({[recorder = gpuRecorder] { return gpu::createRecordingAdapter(recorder, adapter()); },
+        d3d9::setPlatform({[this] { return gpu::createRecordingAdapter(gpuRecorder, adapter(rendersOnCpu)); },
                            [](os::HWND window) -> void* { return window; }});
         lastFrameCounter.reset();
         desktop.onFrame = [this](double now) { answer(now); };
@@ -115,8 +115,9 @@ public:
         fs::remove_all(folder);
     }
 
-    static gpu::RecordingAdapterConfig adapter() {
+    static gpu::RecordingAdapterConfig adapter(bool onCpu) {
         gpu::RecordingAdapterConfig config;
+        if (onCpu) config.caps.devCaps &= ~gpu::devCaps::HwRasterization;
         config.caps.maxTextureWidth = config.caps.maxTextureHeight = config.caps.maxVolumeExtent = 4096;
         config.caps.vertexShaderVersion = gpu::vertexShaderVersion(3, 0);
         config.caps.pixelShaderVersion = gpu::pixelShaderVersion(3, 0);
@@ -138,6 +139,7 @@ public:
             dialogSettings = settings;
             dialogModes = hardware.displayModes();
             dialogDrivers = hardware.soundDrivers();
+            dialogOnCpu = hardware.drawsOnCpu();
             settings.pixelLighting = settings.specular = settings.glow = false;
             return options ? options(settings) : true;
         });
@@ -146,6 +148,7 @@ public:
     // At the start of every frame: answers a title menu that has just appeared, presses
     // Escape in the levels listed, and quits everything once the deadline has passed.
     void answer(double now) {
+        if (framesBeforeMenu.empty()) noteFrames();
         const Shown shown = whatWasShown();
         if (!shown.levels.empty()) noteLevelLook(shown.levels.back());
         gpuRecorder->clearLog();
@@ -178,6 +181,22 @@ public:
             fogDensities[act].merge(densities);
             colours.clear();
             densities.clear();
+        }
+    }
+
+    // Each frame presented so far: its clear colour and the draws in it.
+    struct Frame {
+        uint32_t clearColour = 0;
+        int draws = 0;
+    };
+    void noteFrames() {
+        Frame frame;
+        for (const gpu::Call& call : gpuRecorder->calls()) {
+            if (call.name == "clear") frame.clearColour = static_cast<uint32_t>(call.ints[1]);
+            frame.draws += call.name == "drawIndexedPrimitive" || call.name == "drawPrimitive";
+            if (call.name != "present") continue;
+            framesBeforeMenu.push_back(frame);
+            frame = {};
         }
     }
 
@@ -235,6 +254,8 @@ public:
     GameSettings dialogSettings;
     std::vector<OptionsHardware::DisplayMode> dialogModes;
     std::vector<std::string> dialogDrivers;
+    bool rendersOnCpu = false;  // the recording adapter says it draws on the CPU
+    bool dialogOnCpu = false;
     std::vector<Answer> menuAnswers;
     int menusAnswered = 0;
     std::set<int> escapeIn;
@@ -242,6 +263,7 @@ public:
     size_t levelsAnswered = 0;
     double lastFrameSeconds = 0;
     std::map<int, std::set<uint32_t>> clearColours;
+    std::vector<Frame> framesBeforeMenu;  // up to the menu's first
     std::map<int, std::set<float>> fogDensities;
 };
 
@@ -259,6 +281,31 @@ TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) 
     EXPECT_TRUE(desktop.cursorVisible());
     EXPECT_EQ(desktop.openWindowCount(), 0);
     EXPECT_EQ(newConsoleText(), "");
+}
+
+// What the device says of itself reaches the dialog, which then picks the first lighting.
+TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu) {
+    options = [](GameSettings&) { return false; };
+    for (bool onCpu : {false, true}) {
+        rendersOnCpu = onCpu;
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(dialogOnCpu, onCpu);
+        d3d9::resetModule();
+        RenderSystem::instance().reset();
+    }
+}
+
+// From the window's first frame: black with the loading line (drawn, whatever the glyphs
+// look like), once before anything loads and once before each level.
+TEST_F(StartupTest, TheWindowShowsBlackLoadingFramesUntilTheMenu) {
+    menuAnswers = {Answer::Exit};
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(framesBeforeMenu.size(), 1u + 6u + 1u) << "loading, six levels, the menu's first frame";
+    for (size_t frame = 0; frame + 1 < framesBeforeMenu.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(framesBeforeMenu[frame].clearColour, 0xFF000000u);
+        EXPECT_GT(framesBeforeMenu[frame].draws, 0) << "the loading line";
+    }
 }
 
 TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {

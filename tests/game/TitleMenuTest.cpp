@@ -135,6 +135,25 @@ TEST_F(TitleMenuTest, TellsItsFrameListenerOfKeysAndFramesOnItsLayer) {
     EXPECT_GT(listener.time, 2.0f) << "every frame up to the end of the fade-out";
 }
 
+// Behind Play and Exit a level's lava drifts, a fiftieth of its width a second, under
+// everything else; a line at the bottom names the keys.
+TEST_F(TitleMenuTest, ALevelsLavaDriftsBehindTheMenuWithALineOfItsKeys) {
+    std::vector<float> drift;
+    desktop.onFrame = [&](double) { drift.push_back(menu.backdrop.uvRect.s0); };
+    desktop.keyAt(1.5, os::VK_RETURN);
+    EXPECT_TRUE(menu.run());
+    ASSERT_GE(drift.size(), 8u);
+    for (size_t frame = 1; frame < drift.size(); ++frame)
+        EXPECT_NEAR(drift[frame] - drift[frame - 1], 0.25f * 0.02f, 1e-6) << "frames of 0.25 s";
+    EXPECT_FLOAT_EQ(menu.backdrop.uvRect.s1 - menu.backdrop.uvRect.s0, 2);
+    EXPECT_EQ(menu.backdrop.owner, menu.layer.get());
+    EXPECT_LT(menu.backdrop.order, menu.bar.order);
+    EXPECT_EQ(menu.keys.text, "Up/Down: choose   Return: confirm   Escape: leave");
+    ASSERT_EQ(menu.keys.glyphs.size(), 40u) << "one per character but spaces";
+    EXPECT_EQ(menu.keys.glyphs.front().owner, menu.layer.get());
+    EXPECT_NEAR(menu.keys.glyphs.front().rect.x0, 1 - menu.keys.glyphs.back().rect.x1, 1e-5) << "centred";
+}
+
 TEST_F(TitleMenuTest, AQuitMessageFadesOutAndChoosesExit) {
     desktop.quitAt(0.5);
     EXPECT_FALSE(menu.run());

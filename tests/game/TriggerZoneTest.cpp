@@ -1,8 +1,11 @@
 // Level boxes and trigger zones: their properties, and what the player meets in them —
 // deadly ground, messages, reverb, final music and the exit that ends the level.
+#include <algorithm>
+
 #include "game/CollisionEntity.h"
 #include "game/Player.h"
 #include "graphics/OverlayLayer.h"
+#include "graphics/ParticleRenderer.h"
 #include "platform/os/VirtualKeys.h"
 #include "tests/game/LevelFixture.h"
 
@@ -45,6 +48,8 @@ TEST_F(TriggerZoneTest, PropertiesShapeTheBoxAndChooseItsKind)
         {"reverb room", {{"sound", "tube"}}, {}, 0, false, false, false, true},
         {"unknown room: a trigger that keeps the reverb", {{"sound", "hall"}}, {}, 0, false, false, false, false},
         {"final music", {{"final", ""}}, {}, 0, false, false, false, false},
+        {"checkpoint", {{"checkpoint", "true"}}, {}, 0, false, false, false, false},
+        {"checkpoint only with true", {{"checkpoint", "yes"}}, {}, 1, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +62,40 @@ TEST_F(TriggerZoneTest, PropertiesShapeTheBoxAndChooseItsKind)
         EXPECT_EQ(zone.hasMessage, c.message);
         EXPECT_EQ(zone.setsReverb, c.reverb);
         EXPECT_EQ(zone.finalMusic != nullptr, c.properties.count("final") == 1);
+        EXPECT_EQ(zone.checkpoint, c.mask == 0 && c.properties.count("checkpoint") == 1);
     }
+}
+
+// Running right, the ninja passes a checkpoint one cell wide and then meets a deadly block.
+TEST_F(TriggerZoneTest, ACheckpointMovesTheStartPointThereLightsItsMarkerAndChimesOnce)
+{
+    ground(-1000, 1000, 0);
+    auto& checkpoint = static_cast<CollisionEntity&>(*zone(100, 132, 0, 64, {{"checkpoint", "true"}}));
+    zone(300, 340, 0, 40, {{"deadzone", "true"}});
+    Player& player = spawnPlayer({0, 15, 0});
+    const Vector3 spot{116, 16, 0};  // the marker cell's centre: half a ninja in, on the floor
+    frames(1);
+    EXPECT_EQ(checkpoint.checkpointMarker.renderer, world->particles) << "the marker shows from the start";
+    EXPECT_EQ(checkpoint.checkpointMarker.colour, (Vector4{0.25f, 0.25f, 0.3f, 1})) << "faint";
+    EXPECT_EQ(checkpoint.checkpointMarker.position, (spot + Vector3{0, 0, 8}));
+
+    desktop.holdKey(os::VK_RIGHT);
+    int frame = 0;
+    while (player.deaths == 0 && ++frame < 300) frames(1);
+    ASSERT_EQ(player.deaths, 1);
+    EXPECT_EQ(player.spawnPoint, spot);
+    EXPECT_EQ(player.body.position, spot) << "sent back to the checkpoint, not to the start";
+    EXPECT_TRUE(checkpoint.checkpointReached);
+    EXPECT_EQ(checkpoint.checkpointMarker.colour, (Vector4{1, 0.85f, 0.45f, 1})) << "lit";
+    EXPECT_EQ(checkpoint.checkpointMarker.flags, Billboard::Glows);
+    desktop.releaseKey(os::VK_RIGHT);
+    frames(30);  // standing in the checkpoint again
+    const auto played = playedSounds();
+    const auto chime = std::find_if(played.begin(), played.end(),
+                                    [](const test::PlayedSound& sound) { return sound.file == "checkpoint.wav"; });
+    ASSERT_NE(chime, played.end());
+    EXPECT_EQ(chime->positions.back(), spot);
+    EXPECT_EQ(timesPlayed("checkpoint.wav"), 1) << "once, however long it is touched";
 }
 
 TEST_F(TriggerZoneTest, DeadlyGroundSendsThePlayerBackToItsStart)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/Backend.h"
@@ -13,6 +14,8 @@ namespace QEL {
 namespace {
 
 constexpr int RATE = 44100;
+// The sound system mixes at half level, leaving headroom for effects that overlap.
+constexpr double MIX = 128.0 / 255.0;
 
 class SoundOnLoopback : public testing::Test {
 protected:
@@ -66,7 +69,7 @@ TEST_F(SoundOnLoopback, ASampleIsPlacedInSpaceOnlyWhenHardwareSoundIsOn) {
         if (wantHardware) {
             EXPECT_GT(right, 2.0 * left);
             // 5 units away is past the maximum distance, 4 × the minimum: a quarter of the level.
-            EXPECT_NEAR(std::hypot(left, right), 0.5 / std::sqrt(2.0) / 4.0, 0.002);
+            EXPECT_NEAR(std::hypot(left, right), MIX * 0.5 / std::sqrt(2.0) / 4.0, 0.002);
         } else {
             EXPECT_NEAR(left, right, 1e-4);
             EXPECT_GT(left, 0.1);
@@ -85,9 +88,37 @@ TEST_F(SoundOnLoopback, LoopingMenuMusicPlaysOnForSecondsAtTheVolumeAsked) {
     music.setLoop(true);
     music.play().setVolume(0.6f);
     render(3.5);
-    const double expected = 0.6 * 0.5 / std::sqrt(2.0);
+    const double expected = MIX * 0.6 * 0.5 / std::sqrt(2.0);
     for (double at = 0.1; at + 0.05 <= 3.5; at += 0.05)
         ASSERT_NEAR(channelLevel(0, at, at + 0.05), expected, 0.05 * expected) << "at " << at << " s";
+}
+
+// The worst case of two effects at the peak level of the game's (0.9) over an ambience at
+// its peak (0.7): steady levels, which add wherever the voices start, at the listener. The
+// mix is linear: together they are 2.5 / 0.9 times one effect alone.
+TEST_F(SoundOnLoopback, TwoFullEffectsAtOnceOverTheAmbienceStayBelowFullScale) {
+    const std::string effect = folder.path("effect.wav"), ambience = folder.path("ambience.wav");
+    const auto steady = [](float level) { return audio::test::Pcm{1, RATE, std::vector<float>(RATE / 2, level)}; };
+    audio::test::writeWav(effect, steady(0.9f));
+    audio::test::writeWav(ambience, steady(0.7f));
+    start(true);
+    SoundSample effectSample, ambienceSample;
+    effectSample.load(*system, effect, true);
+    ambienceSample.load(*system, ambience, true);
+    const auto steadyPeak = [this] {
+        render(0.2);
+        float peak = 0;
+        for (std::size_t i = mixed.size() - RATE / 10 * 2; i < mixed.size(); ++i)
+            peak = std::max(peak, std::abs(mixed[i]));
+        return peak;
+    };
+    SoundChannel alone = effectSample.play();
+    const float one = steadyPeak();
+    alone.stop();
+    for (SoundSample* sample : {&effectSample, &effectSample, &ambienceSample}) sample->play();
+    const float together = steadyPeak();
+    EXPECT_NEAR(together, one * 2.5f / 0.9f, 0.01);
+    EXPECT_LT(together, 1.0f);
 }
 
 TEST_F(SoundOnLoopback, AnUnreadableFileIsSilentAndNamedInTheDebugOutput) {

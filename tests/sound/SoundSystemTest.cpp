@@ -61,16 +61,20 @@ TEST_F(SoundSystemCalls, TheOneInstanceSelectsTheSystemOutputWhenCreated) {
     EXPECT_EQ(backend->calls().back(), "setOutput(2)");
 }
 
+// Mixed at half level, so that effects piling up leave headroom (measured on the loopback
+// device in SoundOnLoopbackTest).
 TEST_F(SoundSystemCalls, InitOpensTheNamedDriverAndAnEmptyNameTakesDriverZeroUnsearched) {
     SoundSystem& system = systemWithDrivers({0, 0, 0});
     system.init("driver 2", 44100, 16, false);
     EXPECT_THAT(callsNamed("setDriver"), ElementsAre("setDriver(2)"));
-    EXPECT_EQ(backend->calls().back(), "init(44100, 16, 0x0)");
-    EXPECT_EQ(backend->calls()[backend->calls().size() - 2], "setMixer(0)");
+    EXPECT_EQ(backend->calls().back(), "setMasterVolume(128)");
+    EXPECT_EQ(backend->calls()[backend->calls().size() - 2], "init(44100, 16, 0x0)");
+    EXPECT_EQ(backend->calls()[backend->calls().size() - 3], "setMixer(0)");
 
     backend->clearCalls();
     system.init("", 22050, 8, false);
-    EXPECT_THAT(backend->calls(), ElementsAre("setDriver(0)", "setMixer(0)", "init(22050, 8, 0x0)"));
+    EXPECT_THAT(backend->calls(),
+                ElementsAre("setDriver(0)", "setMixer(0)", "init(22050, 8, 0x0)", "setMasterVolume(128)"));
     EXPECT_THAT(system.listDrivers(), ElementsAre("driver 0", "driver 1", "driver 2"));
 }
 

@@ -54,7 +54,7 @@ TEST(GeneratedAssets, EveryNameTheGameLoadsExistsWithItsExactCase)
                              "menu_exit.tga", "menu_border.qel.texture", "menu_bar.qel.texture", "choice1.wav",
                              "choice2.wav", "ninja_steps.wav", "ninja_jump.wav", "ninja_fall.wav", "ninja_suffer.wav",
                              "ninja_kill1.wav", "ninja_kill2.wav", "fire.wav", "flames.wav", "explosion.wav",
-                             "menu.mp3", "final.mp3"})
+                             "checkpoint.wav", "menu.mp3", "final.mp3"})
         names.push_back(name);
     for (const std::string& name : names) EXPECT_TRUE(fs::is_regular_file(assetFolder + name)) << name;
 }

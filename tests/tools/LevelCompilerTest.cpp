@@ -21,12 +21,13 @@ cannon 2 mode=right gun=gas
 sound 3 file=drip.wav volume=0.5
 reverb 4 w=1 h=2 value=cave
 final 5 w=1 h=1
+checkpoint 6 w=1 h=2
 )";
 
 const char* const map = R"(map
 ##########
 #  *     #
-#P1 2 3 E#
+#P1 2 36E#
 #  z|45 E#
 ###^^#####
 end
@@ -71,6 +72,8 @@ TEST(LevelCompiler, PlacesEntitiesAtCellCentresAndZonesFromTheirMarkerCell)
          {{"message", "Hello\nthere"}, {"width", "64"}, {"height", "96"}, {"lenght", "64"}}},
         {"collision", "sound", {176, 32, 0}, {{"sound", "cave"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
         {"collision", "final", {208, 32, 0}, {{"final", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
+        {"collision", "checkpoint", {240, 64, 0},
+         {{"checkpoint", "true"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
         {"collision", "exit", {272, 32, 0}, {{"exit", "true"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
         {"collision", "deadzone", {128, 0, 0}, {{"deadzone", "true"}, {"width", "64"}, {"height", "32"}, {"lenght", "64"}}},
         {"collision", "enemyclip", {144, 32, 0}, {{"enemyclip", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
@@ -152,15 +155,16 @@ TEST(LevelCompiler, RejectsFaultyLevelsWithTheirLine)
         {"two players", good + "map\n#####\n#PPE#\n#####\nend\n", "exactly one player"},
         {"no exit", good + "map\n###\n#P#\n###\nend\n", "needs an exit"},
         {"open ring", good + "map\n####\n#PE \n####\nend\n", "outer ring"},
-        {"undeclared", good + "map\n#####\n#PQE#\n#####\nend\n", "test.lvl:15: undeclared map character 'Q'"},
+        {"undeclared", good + "map\n#####\n#PQE#\n#####\nend\n", "test.lvl:16: undeclared map character 'Q'"},
         {"unclosed map", good + "map\n###\n", "not closed"},
-        {"bad mode", good + "cannon 6 mode=up\n", "test.lvl:13: cannon mode"},
-        {"bad gun", good + "cannon 6 mode=top gun=laser\n", "cannon gun"},
-        {"bad reverb", good + "reverb 6 w=1 h=1 value=hall\n", "reverb value"},
-        {"misspelt option", good + "sound 6 file=a.wav volum=1\n", "no option 'volum'"},
+        {"bad mode", good + "cannon 7 mode=up\n", "test.lvl:14: cannon mode"},
+        {"bad gun", good + "cannon 7 mode=top gun=laser\n", "cannon gun"},
+        {"bad reverb", good + "reverb 7 w=1 h=1 value=hall\n", "reverb value"},
+        {"misspelt option", good + "sound 7 file=a.wav volum=1\n", "no option 'volum'"},
         {"taken character", good + "tile P rock\n", "already taken"},
-        {"zone without size", good + "final 6 w=1\n", "needs the option h="},
-        {"loud sound", good + "sound 6 file=a.wav volume=2\n", "0..1"},
+        {"zone without size", good + "final 7 w=1\n", "needs the option h="},
+        {"flat checkpoint", good + "checkpoint 7 w=1 h=0\n", "must be positive"},
+        {"loud sound", good + "sound 7 file=a.wav volume=2\n", "0..1"},
     };
     for (const Case& c : cases) {
         try {

@@ -93,6 +93,7 @@ public:
         caps.maxPrimitiveCount = 0xFFFFFF;
         caps.maxVertexIndex = 0xFFFFFF;
         caps.maxPointSize = maxPointSize;
+        if (features.drawsOnCpu) caps.devCaps &= ~devCaps::HwRasterization;
     }
 
     ~GLAdapter() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

@@ -82,11 +82,13 @@ private:
 struct FakeHardware final : OptionsHardware {
     std::vector<DisplayMode> modes{{640, 480, 60}, {800, 600, 60}, {1280, 720, 60}};
     ShaderVersions versions{20, 20};
+    bool onCpu = false;
     std::vector<std::string> drivers{"Loud", "Quiet"};
     std::set<std::string> hardwareDrivers{"Loud"};
 
     std::vector<DisplayMode> displayModes() const override { return modes; }
     ShaderVersions shaderVersions() const override { return versions; }
+    bool drawsOnCpu() const override { return onCpu; }
     std::vector<std::string> soundDrivers() const override { return drivers; }
     bool hasHardwareSupport(const std::string& driver) const override
     {

@@ -46,6 +46,35 @@ TEST_F(OptionsDialogTest, OffersPixelLightingFromPixelShaderVersion20)
     }
 }
 
+// Per-pixel lighting on a renderer that draws on the CPU is a slideshow: its first run
+// starts with vertex lighting, still offering pixel lighting; a remembered choice wins.
+TEST_F(OptionsDialogTest, ARendererDrawingOnTheCpuStartsWithVertexLightingUnlessPixelLightingIsRemembered)
+{
+    const struct {
+        const char* name;
+        bool onCpu;
+        bool rememberedPixel;  // with a remembered choice
+        bool remembered;
+        int checkedRadio;
+    } cases[] = {
+        {"first run, GPU", false, false, false, PixelLightingRadio},
+        {"first run, CPU", true, false, false, VertexLightingRadio},
+        {"remembered pixel lighting, CPU", true, true, true, PixelLightingRadio},
+        {"remembered vertex lighting, GPU", false, false, true, VertexLightingRadio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDialog fresh;
+        hardware.onCpu = c.onCpu;
+        GameSettings remembered = GameSettings::startUpValues();
+        remembered.pixelLighting = c.rememberedPixel;
+        OptionsDialog(fresh, hardware, c.remembered ? &remembered : nullptr).fill();
+        EXPECT_TRUE(fresh.isChecked(c.checkedRadio));
+        EXPECT_TRUE(fresh.isEnabled(PixelLightingRadio));
+        EXPECT_EQ(fresh.isEnabled(SpecularCheck), c.checkedRadio == PixelLightingRadio);
+    }
+}
+
 TEST_F(OptionsDialogTest, WithoutPixelShadersPlayStoresVertexLightingOnly)
 {
     hardware.versions = {11, 14};
