@@ -8,24 +8,16 @@
 // To work out or mend a timeline, set QEL_PLAYTHROUGH_TRACE=<seconds> and run one level
 // (--gtest_filter=*Level3At60fps): the ninja's position and map cell are printed at that
 // interval, and the run stops at the first send-back.
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 
 #include "game/Player.h"
-#include "game/SoundEmitter.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
-#include "graphics/SceneInstance.h"
-#include "tests/game/LevelFixture.h"
+#include "tests/game/ContentLevelPlay.h"
 #include "tests/game/Timeline.h"
 
 using namespace QEL;
 
 namespace {
-
-using test::TimelineDriver;
 
 // A level and the frames per second of its play.
 using Play = std::tuple<int, int>;
@@ -33,51 +25,24 @@ using Play = std::tuple<int, int>;
 // The content levels, by number.
 const auto levels = ::testing::Range(1, 7);
 
-class LevelPlaythroughTest : public test::LevelFixture, public ::testing::WithParamInterface<Play> {
+class LevelPlaythroughTest : public test::ContentLevelPlay, public ::testing::WithParamInterface<Play> {
 protected:
     void SetUp() override
     {
-        LevelFixture::SetUp();
-        assetFolder = "assets/";
-        world->setAssetPath(assetFolder);
-        game->registerEntity("sound", new Sound);
-        constexpr int countsPerSecond = 600;
-        desktop.setFrequency(countsPerSecond);
-        desktop.setCounterStep(countsPerSecond / std::get<1>(GetParam()));
+        ContentLevelPlay::SetUp();
+        setFramesPerSecond(std::get<1>(GetParam()));
     }
 
-    void TearDown() override
-    {
-        level.reset();  // its objects are in the World the fixture takes down
-        LevelFixture::TearDown();
-    }
-
-    // Starts the level with its timeline driver and plays it until the gate or the budget.
+    // Plays the level by its timeline until the gate or the budget.
     int play()
     {
         const int number = std::get<0>(GetParam());
-        const std::string name = "level_act" + std::to_string(number);
         timeline = test::readTimeline(test::timelinePath(number));
-        SceneFile& scene = *world->getScene(name + ".qel3d");
-        level.reset(scene.instantiate(*world));
-        spawnSceneEntities(scene, *game);
-        auto players = entitiesNamed("player");
-        if (players.size() != 1) throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");
-        player = static_cast<Player*>(players[0]);
-        driver = new TimelineDriver(
-            timeline, [this](int key, bool held) { held ? desktop.holdKey(key) : desktop.releaseKey(key); },
-            [this] {
-                gpuRecorder->clearLog();  // nothing reads them; a long run would only let them grow
-                sound.clearCalls();
-            });
-        game->add(driver);
-        return game->run();
+        startLevel(number, timeline);
+        return run();
     }
 
     test::Timeline timeline;
-    std::unique_ptr<SceneInstance> level;
-    Player* player = nullptr;
-    TimelineDriver* driver = nullptr;
 };
 
 std::string playName(const ::testing::TestParamInfo<Play>& info)
