@@ -7,7 +7,8 @@
 // The loop draws one frame every 6 steps of 1/60 s: the simulation is the same as at 60
 // frames a second, and the test spends its time on the play, not on drawing.
 //
-// QEL_ROUTE_TIMELINE=1 with --gtest_filter=*Level<n> prints instead the timeline of one
+// To mend a route, QEL_ROUTE_SEED=<n> plays only that person, and QEL_PLAYTHROUGH_TRACE
+// prints the play as for a timeline. QEL_ROUTE_TIMELINE=1 with --gtest_filter=*Level<n> prints instead the timeline of one
 // play with every action 75 ms late and every jump held as meant: the recorded timeline
 // of the level (tests/game/timelines) comes from it.
 #include <cstdio>
@@ -72,9 +73,11 @@ TEST_P(HumanReplay, FortyFiveOfFiftyPeopleReachTheGateWithoutASendBack)
                     test::formatTimeline(timeline).c_str());
         return;
     }
+    const char* oneSeed = std::getenv("QEL_ROUTE_SEED");
+    const unsigned first = oneSeed ? std::atoi(oneSeed) : 1, last = oneSeed ? first : people;
     int reached = 0;
     std::string failures;
-    for (unsigned seed = 1; seed <= people; ++seed) {
+    for (unsigned seed = first; seed <= last; ++seed) {
         const std::string failure = playAs(seed);
         if (failure.empty()) ++reached;
         else failures += "seed " + std::to_string(seed) + ": " + failure + "\n";
