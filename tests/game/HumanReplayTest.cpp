@@ -29,6 +29,9 @@ using test::Reactions;
 using test::Route;
 using test::RouteFollower;
 
+// The content levels, by number.
+const auto levels = ::testing::Range(1, 7);
+
 constexpr int people = 50;
 constexpr int mustReachTheGate = 45;
 
@@ -86,7 +89,7 @@ TEST_P(HumanReplay, FortyFiveOfFiftyPeopleReachTheGateWithoutASendBack)
     EXPECT_GE(reached, mustReachTheGate) << failures;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, HumanReplay, ::testing::Range(1, 7),
+INSTANTIATE_TEST_SUITE_P(Content, HumanReplay, levels,
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
