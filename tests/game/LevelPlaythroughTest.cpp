@@ -2,7 +2,8 @@
 // input timeline: the real level from assets/, the real level loop at a fixed frame time,
 // and keys held and released at set times. At 60 and 30 frames a second the run must end
 // at the exit within the level's time budget without the ninja ever being sent back to
-// its start, after 45 to 120 s of play. At 15 and 10 frames a second (a loaded machine)
+// its start, after 45 to 120 s of play, touching a new checkpoint at least every 20 s and
+// the gate at most 20 s after the last one. At 15 and 10 frames a second (a loaded machine)
 // the ninja must at least never pass through a floor or leave the level.
 //
 // To work out or mend a timeline, set QEL_PLAYTHROUGH_TRACE=<seconds> and run one level
@@ -62,6 +63,13 @@ TEST_P(SmoothPlay, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     // A way through that a player takes a minute or two over, not a dash down a corridor.
     EXPECT_GE(driver->time, 45.0) << "seconds of play";
     EXPECT_LE(driver->time, 120.0) << "seconds of play";
+    // Checkpoints along the way: a send-back never costs more than about 20 s of play.
+    double last = 0;
+    for (double moved : driver->startMoves) {
+        EXPECT_LE(moved - last, 20.0) << "seconds to the checkpoint reached at " << moved << " s";
+        last = moved;
+    }
+    EXPECT_LE(driver->time - last, 20.0) << "seconds from the last checkpoint to the gate";
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, SmoothPlay, ::testing::Combine(levels, ::testing::Values(60, 30)),

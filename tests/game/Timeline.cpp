@@ -96,8 +96,10 @@ void TimelineDriver::beginFrame()
     // A running or falling ninja moves a few units a step; only a send-back jumps.
     if (started && length(position - lastPosition) > cell) sentBack();
     else if (started) watchFloors(lastPosition, position);
+    if (started && player->spawnPoint != lastStart) startMoves.push_back(time);
     started = true;
     lastPosition = position;
+    lastStart = player->spawnPoint;
     trace(*player, position);
     // When working out a timeline, nothing after the first send-back tells anything.
     if ((traceInterval > 0 || stopAtSendBack) && sendBacks > 0) game->quit = true;

@@ -62,6 +62,7 @@ public:
     int sendBacks = 0;
     bool stopAtSendBack = false;  // end the loop at the first send-back
     std::string sentBackFrom;     // where and when the ninja was first sent back
+    std::vector<double> startMoves;  // when a checkpoint moved the ninja's start point
     std::string escape;  // where and how the ninja first got through a floor or out of the level
 
 private:
@@ -76,6 +77,7 @@ private:
     std::function<void()> eachStep;
     bool started = false;
     Vector3 lastPosition;
+    Vector3 lastStart;
     double traceInterval = 0;
     double nextTrace = 0;
 };
