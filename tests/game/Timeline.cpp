@@ -64,6 +64,20 @@ Timeline readTimeline(const std::string& path)
     return timeline;
 }
 
+std::string formatTimeline(const Timeline& timeline)
+{
+    const char* const names[] = {"left", "right", "jump"};
+    std::ostringstream text;
+    text << "budget " << timeline.budget << "\n";
+    for (const Hold& hold : timeline.holds) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %.3f %.3f\n", names[static_cast<int>(hold.key)], hold.from,
+                      std::min(hold.to, timeline.budget));
+        text << line;
+    }
+    return text.str();
+}
+
 std::string timelinePath(int level) { return "tests/game/timelines/level_act" + std::to_string(level) + ".txt"; }
 
 TimelineDriver::TimelineDriver(const Timeline& play, KeySetter setKey, std::function<void()> eachStep)
@@ -80,14 +94,21 @@ void TimelineDriver::beginFrame()
     if (!player) return;
     const Vector3 position = player->body.position;
     // A running or falling ninja moves a few units a step; only a send-back jumps.
-    if (started && length(position - lastPosition) > cell) ++sendBacks;
+    if (started && length(position - lastPosition) > cell) sentBack();
     else if (started) watchFloors(lastPosition, position);
+    if (started && player->spawnPoint != lastStart) startMoves.push_back(time);
     started = true;
     lastPosition = position;
+    lastStart = player->spawnPoint;
     trace(*player, position);
     // When working out a timeline, nothing after the first send-back tells anything.
-    if (traceInterval > 0 && sendBacks > 0) game->quit = true;
+    if ((traceInterval > 0 || stopAtSendBack) && sendBacks > 0) game->quit = true;
     if (time >= play.budget || !escape.empty()) game->quit = true;
+}
+
+void TimelineDriver::sentBack()
+{
+    if (sendBacks++ == 0) sentBackFrom = describe(lastPosition);
 }
 
 void TimelineDriver::pressKeys()

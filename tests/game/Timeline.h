@@ -35,6 +35,8 @@ struct Timeline {
 
 // Throws std::runtime_error naming the file and line it cannot read.
 Timeline readTimeline(const std::string& path);
+// The timeline's lines as readTimeline reads them; a hold without an end lasts the budget.
+std::string formatTimeline(const Timeline& timeline);
 // "tests/game/timelines/level_act<number>.txt".
 std::string timelinePath(int level);
 
@@ -58,10 +60,14 @@ public:
 
     double time = 0;
     int sendBacks = 0;
+    bool stopAtSendBack = false;  // end the loop at the first send-back
+    std::string sentBackFrom;     // where and when the ninja was first sent back
+    std::vector<double> startMoves;  // when a checkpoint moved the ninja's start point
     std::string escape;  // where and how the ninja first got through a floor or out of the level
 
 private:
     void pressKeys();
+    void sentBack();
     void watchFloors(const Vector3& from, const Vector3& to);
     std::string describe(const Vector3& at) const;
     void trace(const Player& player, const Vector3& position);
@@ -71,6 +77,7 @@ private:
     std::function<void()> eachStep;
     bool started = false;
     Vector3 lastPosition;
+    Vector3 lastStart;
     double traceInterval = 0;
     double nextTrace = 0;
 };
