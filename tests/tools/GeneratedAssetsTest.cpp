@@ -152,7 +152,7 @@ TEST(GeneratedAssets, LevelsTogetherUseEveryEntityKindZoneAndCannon)
     }
     EXPECT_EQ(seen.entityTypes, (std::set<std::string>{"player", "collision", "zombie", "cannon", "sound"}));
     EXPECT_EQ(seen.zoneKeys, (std::set<std::string>{"width", "height", "lenght", "enemyclip", "deadzone", "exit",
-                                                    "message", "sound", "final"}));
+                                                    "message", "sound", "final", "checkpoint"}));
     EXPECT_EQ(seen.cannonModes, (std::set<std::string>{"top", "left", "right", "down", "aim"}));
     EXPECT_EQ(seen.guns, (std::set<std::string>{"fire", "gas"}));
     EXPECT_EQ(seen.reverbs, (std::set<std::string>{"room", "cave", "auditorium", "tube"}));
