@@ -217,6 +217,7 @@ void Material::buildLighting(World& world)
                              *world.lightingResources().attenuationVolume);
     if (specularLit(world))
         vertexConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+    perLightConstants = std::make_unique<PerLightConstants>(pass);
 }
 
 void Material::buildCombined(World& world)
@@ -227,6 +228,7 @@ void Material::buildCombined(World& world)
     pixelConstant(pass, "fogColor").value.setFloat4(world.clearColour);
     if (!emissiveMapName.empty())
         addSampler(pass, "emissiveMap", emissiveTexture);
+    combinedConstants = std::make_unique<CombinedLightConstants>(pass);
 }
 
 SubPass& Material::buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries,

@@ -5,6 +5,7 @@
 
 #include "core/PropertySet.h"
 #include "core/Vector4.h"
+#include "graphics/LightConstants.h"
 #include "graphics/Technique.h"
 
 namespace QEL {
@@ -18,8 +19,8 @@ class World;
 // lighting mode. Vertex lighting gets an opaque or an additive fixed-function technique;
 // per-pixel lighting gets depth, lighting, emissive and fog shader techniques (additive
 // materials only the fog one). Where the World combines lights, the lighting technique
-// gives way to the combined one, which lights, glows and fogs in one pass. Techniques a material does not build stay null, and the
-// World skips them. Fog density and colour are copied from the World when it is built.
+// gives way to the combined one, which lights, glows and fogs in one pass. Techniques a
+// material does not build stay null, and the World skips them. Fog density and colour are copied from the World when it is built.
 class Material {
 public:
     // A material without techniques: never drawn.
@@ -42,6 +43,9 @@ public:
     std::unique_ptr<Technique> fogTechnique;       // per-pixel lighting
     std::unique_ptr<Technique> depthTechnique;     // per-pixel lighting
     std::unique_ptr<Technique> emissiveTechnique;  // per-pixel lighting
+    // What the World sets per object and light on whichever lighting technique was built.
+    std::unique_ptr<PerLightConstants> perLightConstants;
+    std::unique_ptr<CombinedLightConstants> combinedConstants;
     // Per-pixel lighting: the World's cached textures of the four names; an empty name
     // gives the shared empty texture.
     TextureObject* diffuseTexture = nullptr;

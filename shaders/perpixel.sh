@@ -6,8 +6,9 @@
 // Two ways to draw it:
 // - vs_main / ps_main: one light's contribution, drawn additively over the depth pass,
 //   once per light (fits the smallest pixel shaders).
-// - vs_lights / ps_lights: every light of the object (up to eight), the emissive map and
-//   the fog in one pass, for devices with loops and registers to spare.
+// - vs_lights / ps_lights: the object's lights, eight at a time, with the emissive map and
+//   the fog in one pass, for devices with loops and registers to spare. An object with more
+//   than eight lights is drawn again with the next eight (laterLights), added on top.
 
 float4x4 matViewProj;
 float4x4 matWorld;
@@ -28,6 +29,7 @@ float shininess;
 // The lights of vs_lights / ps_lights: position (xyz) and radius (w), and colour; only
 // the first lightCount count.
 int lightCount;
+bool laterLights;
 float4 lightPosition0;
 float4 lightPosition1;
 float4 lightPosition2;
@@ -189,10 +191,13 @@ float4 ps_lights(LightsOutput input) : COLOR
     // Each pass of the per-light way saturates in the frame; the sum of positive shares
     // saturates the same way at the end.
     colour = saturate(colour);
-    if (optEmissive)
-        colour = saturate(colour + tex2D(emissiveMap, input.uv).rgb);
     // exp² fog by the distance from the viewer, as fog.sh draws it.
     float depth = distance(input.world, viewPosition.xyz) * density;
     float clearness = exp(-depth * depth);
+    // The object's first draw laid down the fog and the glow already.
+    if (laterLights)
+        return float4(colour * clearness, surface.diffuse.a);
+    if (optEmissive)
+        colour = saturate(colour + tex2D(emissiveMap, input.uv).rgb);
     return float4(lerp(fogColor.rgb, colour, clearness), surface.diffuse.a);
 }
