@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/GpuProgram.h"
+#include "graphics/LightingResources.h"
 #include "graphics/ShaderConstant.h"
 #include "graphics/SubPass.h"
 #include "graphics/WorldObject.h"
@@ -59,7 +60,8 @@ void CombinedLightConstants::setFor(WorldObject& object, std::span<WorldLight* c
     object.pixelConstantOverrides.assign({lightCount, laterLights});
     for (size_t i = 0; i < lights.size(); ++i) {
         const WorldLight& light = *lights[i];
-        lightPositions[i]->value.setFloat4(toVector4(light.position, light.radius));
+        // The shader measures a light's reach in texels of the attenuation volume.
+        lightPositions[i]->value.setFloat4(toVector4(light.position, AttenuationVolumeSize / light.radius));
         lightColours[i]->value.setFloat4(light.colour);
         object.pixelConstantOverrides.insert(object.pixelConstantOverrides.end(), {lightPositions[i], lightColours[i]});
     }

@@ -11,7 +11,6 @@
 namespace QEL {
 
 class RenderDevice;
-class Texture3D;
 class TextureObject;
 class World;
 
@@ -82,10 +81,9 @@ private:
     void buildDepth(World& world);
     void buildLighting(World& world);
     void buildCombined(World& world);
-    // What both lighting techniques share: the maps, colours and falloff, compiled from
-    // perpixel.sh with the given entries and the options of the maps.
-    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries,
-                      Texture3D& attenuation);
+    // What both lighting techniques share: the maps and colours, compiled from perpixel.sh
+    // with the given entries and the options of the maps.
+    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries);
     bool specularLit(const World& world) const;
     void addFogConstants(const World& world, SubPass& pass) const;
     void buildEmissive(World& world);

@@ -276,7 +276,8 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToEightLights)
     GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
     EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 8);
     EXPECT_FALSE(pixel.getConstant("laterLights")->value.boolValue());
-    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 17}));
+    // The shader takes each light's reach as texels of the attenuation volume per unit.
+    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 8.0f / 17}));
     EXPECT_EQ(device.linesStartingWith("constant lightColor7").size(), 1u);
 }
 
@@ -306,7 +307,7 @@ TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondEightInFurtherDraws)
         EXPECT_EQ(pixel.getConstant("laterLights")->value.boolValue(), c.draws > 1);
         if (last > 0)
             EXPECT_EQ(pixel.getConstant("lightPosition" + std::to_string(last - 1))->value.vector(),
-                      (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 10 + static_cast<float>(c.lights - 1)}));
+                      (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
     }
 }
 
