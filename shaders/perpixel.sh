@@ -1,14 +1,15 @@
 // Per-pixel lighting: diffuse colour x light colour x attenuation x N.L, plus a
-// Blinn-Phong highlight. Lighting happens in the object's space (or world space), or in
-// the tangent space when a normal map gives the normals. The attenuation volume holds
-// the falloff over one radius around the light; beyond the radius it is black.
+// Blinn-Phong highlight. The attenuation volume holds the falloff over one radius around
+// the light; beyond the radius it is black.
 //
 // Two ways to draw it:
 // - vs_main / ps_main: one light's contribution, drawn additively over the depth pass,
-//   once per light (fits the smallest pixel shaders).
+//   once per light (fits the smallest pixel shaders). Lighting happens in the object's
+//   space, or in the tangent space when a normal map gives the normals.
 // - vs_lights / ps_lights: the object's lights, eight at a time, with the emissive map and
 //   the fog in one pass, for devices with loops and registers to spare. An object with more
 //   than eight lights is drawn again with the next eight (laterLights), added on top.
+//   Lighting happens in world space, and the falloff is worked out rather than read.
 
 float4x4 matViewProj;
 float4x4 matWorld;
@@ -214,7 +215,7 @@ LitPoint litPoint(Surface surface, LightsOutput input)
     lit.normal = surface.normal;
     if (optBumpMap)
         lit.normal = normalize(surface.normal.x * input.tangent + surface.normal.y * input.bitangent +
-                                 surface.normal.z * input.normal);
+                               surface.normal.z * input.normal);
     lit.toViewer = normalize(viewPosition.xyz - input.world);
     lit.steepness = shininess / 16;
     return lit;
