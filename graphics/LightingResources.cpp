@@ -10,7 +10,6 @@ namespace QEL {
 
 namespace {
 
-constexpr int VolumeSize = 8;
 constexpr float FalloffDistance = 7;
 
 Vector4 attenuationTexel(const Volume&, int x, int y, int z)
@@ -31,10 +30,11 @@ std::string readShaderSource(const std::string& path, const std::string& module)
     return std::string(file.text(), static_cast<size_t>(file.size()));
 }
 
-std::unique_ptr<Texture3D> makeAttenuationVolume(RenderDevice& device, bool mipmaps)
+std::unique_ptr<Texture3D> makeAttenuationVolume(RenderDevice& device)
 {
     std::unique_ptr<Texture3D> volume(device.createTexture3D());
-    volume->create(PixelFormat::X8R8G8B8, TextureUsage::Static, VolumeSize, VolumeSize, VolumeSize, mipmaps);
+    const int size = AttenuationVolumeSize;
+    volume->create(PixelFormat::X8R8G8B8, TextureUsage::Static, size, size, size, true);
     volume->level(0).fill(attenuationTexel);
     volume->finish();
     return volume;
@@ -44,8 +44,7 @@ LightingResources::LightingResources(RenderDevice& device)
     : zfillSource(readShaderSource("shaders/zfill.sh", "QEL Graphics (Material)")),
       perPixelSource(readShaderSource("shaders/perpixel.sh", "QEL Graphics (Material)")),
       fogSource(readShaderSource("shaders/fog.sh", "QEL Graphics (Material)")),
-      attenuationVolume(makeAttenuationVolume(device, true)),
-      attenuationLevelZero(makeAttenuationVolume(device, false))
+      attenuationVolume(makeAttenuationVolume(device))
 {
 }
 

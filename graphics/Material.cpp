@@ -213,24 +213,24 @@ void Material::buildDepth(World& world)
 
 void Material::buildLighting(World& world)
 {
-    SubPass& pass = buildLit(world, lightingTechnique, {"vs_main", ProfileVS11, "ps_main", ProfilePS20},
-                             *world.lightingResources().attenuationVolume);
+    SubPass& pass = buildLit(world, lightingTechnique, {"vs_main", ProfileVS11, "ps_main", ProfilePS20});
+    addSampler(pass, "attenuationMap", world.lightingResources().attenuationVolume.get(), AddressMirrorOnce);
     if (specularLit(world))
         vertexConstant(pass, "viewPosition").source = ConstantSource::CameraPosition;
+    perLightConstants = std::make_unique<PerLightConstants>(pass);
 }
 
 void Material::buildCombined(World& world)
 {
-    SubPass& pass = buildLit(world, combinedTechnique, {"vs_lights", ProfileVS30, "ps_lights", ProfilePS30},
-                             *world.lightingResources().attenuationLevelZero);
+    SubPass& pass = buildLit(world, combinedTechnique, {"vs_lights", ProfileVS30, "ps_lights", ProfilePS30});
     addFogConstants(world, pass);
     pixelConstant(pass, "fogColor").value.setFloat4(world.clearColour);
     if (!emissiveMapName.empty())
         addSampler(pass, "emissiveMap", emissiveTexture);
+    combinedConstants = std::make_unique<CombinedLightConstants>(pass);
 }
 
-SubPass& Material::buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries,
-                            Texture3D& attenuation)
+SubPass& Material::buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries)
 {
     Technique& technique = newTechnique(slot, {Position, TexCoord, Normal, Tangent});
     SubPass& pass = technique.subPasses.back();
@@ -252,7 +252,6 @@ SubPass& Material::buildLit(World& world, std::unique_ptr<Technique>& slot, cons
         addSampler(pass, "specularMap", specularTexture);
         pixelConstant(pass, "shininess").value.setFloat(shininess * 100);
     }
-    addSampler(pass, "attenuationMap", &attenuation, AddressMirrorOnce);
     setAlphaTestState(pass);
     setGeometryStates(pass);
     return pass;

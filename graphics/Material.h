@@ -5,12 +5,12 @@
 
 #include "core/PropertySet.h"
 #include "core/Vector4.h"
+#include "graphics/LightConstants.h"
 #include "graphics/Technique.h"
 
 namespace QEL {
 
 class RenderDevice;
-class Texture3D;
 class TextureObject;
 class World;
 
@@ -18,8 +18,8 @@ class World;
 // lighting mode. Vertex lighting gets an opaque or an additive fixed-function technique;
 // per-pixel lighting gets depth, lighting, emissive and fog shader techniques (additive
 // materials only the fog one). Where the World combines lights, the lighting technique
-// gives way to the combined one, which lights, glows and fogs in one pass. Techniques a material does not build stay null, and the
-// World skips them. Fog density and colour are copied from the World when it is built.
+// gives way to the combined one, which lights, glows and fogs in one pass. Techniques a
+// material does not build stay null, and the World skips them. Fog density and colour are copied from the World when it is built.
 class Material {
 public:
     // A material without techniques: never drawn.
@@ -42,6 +42,9 @@ public:
     std::unique_ptr<Technique> fogTechnique;       // per-pixel lighting
     std::unique_ptr<Technique> depthTechnique;     // per-pixel lighting
     std::unique_ptr<Technique> emissiveTechnique;  // per-pixel lighting
+    // What the World sets per object and light on whichever lighting technique was built.
+    std::unique_ptr<PerLightConstants> perLightConstants;
+    std::unique_ptr<CombinedLightConstants> combinedConstants;
     // Per-pixel lighting: the World's cached textures of the four names; an empty name
     // gives the shared empty texture.
     TextureObject* diffuseTexture = nullptr;
@@ -78,10 +81,9 @@ private:
     void buildDepth(World& world);
     void buildLighting(World& world);
     void buildCombined(World& world);
-    // What both lighting techniques share: the maps, colours and falloff, compiled from
-    // perpixel.sh with the given entries and the options of the maps.
-    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries,
-                      Texture3D& attenuation);
+    // What both lighting techniques share: the maps and colours, compiled from perpixel.sh
+    // with the given entries and the options of the maps.
+    SubPass& buildLit(World& world, std::unique_ptr<Technique>& slot, const ProgramEntries& entries);
     bool specularLit(const World& world) const;
     void addFogConstants(const World& world, SubPass& pass) const;
     void buildEmissive(World& world);

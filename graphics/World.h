@@ -36,8 +36,7 @@ class World {
 public:
     static constexpr int ParticleCapacity = 500;
     static constexpr int OverlayCapacity = 500;
-    // Lights that reach one object in a pass: what a light set holds, and what the
-    // one-pass technique of per-pixel lighting takes.
+    // Lights that reach one object in vertex lighting: what a light set holds.
     static constexpr int MaxLightsPerObject = 8;
     // The pixel shader version (major x 10 + minor) from which per-pixel lighting draws
     // each object once with all its lights and its fog, instead of once per light, and
@@ -147,7 +146,6 @@ private:
     void drawPerLightPasses();
     void drawLightPasses();
     void drawCombinedPass();
-    void addCombinedConstants(WorldObject& object, SubPass& pass);
     void drawAdditiveFogPass();
     // Adds every visible object for which `select` gives a technique to the main queue,
     // with the technique's world-matrix constant, then flushes and clears the queue.

@@ -1,6 +1,6 @@
 // The draw passes of a World frame, one set per lighting mode.
 #include <algorithm>
-#include <string>
+#include <span>
 
 #include "collision/Camera.h"
 #include "graphics/GlowEffect.h"
@@ -188,21 +188,7 @@ void World::drawLightPasses()
             Technique* lighting = object->visible ? object->material->lightingTechnique.get() : nullptr;
             if (lighting == nullptr)
                 continue;
-            SubPass& pass = lighting->subPasses.front();
-            GpuProgram& vertexProgram = *pass.getVertexProgram();
-            ShaderConstant* world = vertexProgram.getConstant("matWorld");
-            world->source = ConstantSource::WorldMatrix;
-            ShaderConstant* inverse = vertexProgram.getConstant("matWorldInverse");
-            inverse->source = ConstantSource::WorldInverseMatrix;
-            ShaderConstant* position = vertexProgram.getConstant("lightPosition");
-            position->value.setFloat3(light->position.x, light->position.y, light->position.z);
-            ShaderConstant* radius = vertexProgram.getConstant("radius");
-            radius->value.setFloat(light->radius);
-            ShaderConstant* colour = pass.getPixelProgram()->getConstant("lightColor");
-            colour->value.setFloat4(light->colour);
-            object->vertexConstantOverrides.insert(object->vertexConstantOverrides.end(),
-                                                   {world, inverse, position, radius});
-            object->pixelConstantOverrides.push_back(colour);
+            object->material->perLightConstants->addFor(*object, *light);
             mainQueue->add(*object, lighting);
         }
         mainQueue->flush();
@@ -211,43 +197,30 @@ void World::drawLightPasses()
     }
 }
 
-// The light values are constants of the material's programs, so each object is drawn
-// before the next one sets them.
+// The light values are constants of the material's programs, so each draw of an object
+// goes out before the next one sets them. Lights beyond what one draw takes come in further
+// draws of the object, added on top.
 void World::drawCombinedPass()
 {
     for (WorldObject* object : objects) {
         Technique* combined = object->visible ? object->material->combinedTechnique.get() : nullptr;
         if (combined == nullptr)
             continue;
-        addCombinedConstants(*object, combined->subPasses.front());
-        mainQueue->add(*object, combined);
-        mainQueue->flush();
-        mainQueue->clear();
+        const std::span<WorldLight* const> lights = object->assignedLights;
+        size_t first = 0;
+        do {
+            const size_t count = std::min(lights.size() - first, CombinedLightConstants::LightsPerDraw);
+            object->material->combinedConstants->setFor(*object, lights.subspan(first, count), first != 0);
+            mainQueue->add(*object, combined);
+            mainQueue->flush();
+            mainQueue->clear();
+            first += count;
+        } while (first < lights.size());
         object->vertexConstantOverrides.clear();
         object->pixelConstantOverrides.clear();
     }
     // What follows is drawn without alpha test, as after the fog pass of the per-light way.
     setPassStates(*mainQueue, {{RenderState::AlphaTest, 0}});
-}
-
-void World::addCombinedConstants(WorldObject& object, SubPass& pass)
-{
-    ShaderConstant* world = pass.getVertexProgram()->getConstant("matWorld");
-    world->source = ConstantSource::WorldMatrix;
-    object.vertexConstantOverrides.push_back(world);
-    GpuProgram& pixelProgram = *pass.getPixelProgram();
-    const size_t count = std::min(object.assignedLights.size(), static_cast<size_t>(MaxLightsPerObject));
-    ShaderConstant* lightCount = pixelProgram.getConstant("lightCount");
-    lightCount->value.setInt(static_cast<int32_t>(count));
-    object.pixelConstantOverrides.push_back(lightCount);
-    for (size_t i = 0; i < count; ++i) {
-        const WorldLight& light = *object.assignedLights[i];
-        ShaderConstant* position = pixelProgram.getConstant("lightPosition" + std::to_string(i));
-        position->value.setFloat4(toVector4(light.position, light.radius));
-        ShaderConstant* colour = pixelProgram.getConstant("lightColor" + std::to_string(i));
-        colour->value.setFloat4(light.colour);
-        object.pixelConstantOverrides.insert(object.pixelConstantOverrides.end(), {position, colour});
-    }
 }
 
 void World::drawEmissivePass()

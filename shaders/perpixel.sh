@@ -1,13 +1,15 @@
 // Per-pixel lighting: diffuse colour x light colour x attenuation x N.L, plus a
-// Blinn-Phong highlight. Lighting happens in the object's space (or world space), or in
-// the tangent space when a normal map gives the normals. The attenuation volume holds
-// the falloff over one radius around the light; beyond the radius it is black.
+// Blinn-Phong highlight. The attenuation volume holds the falloff over one radius around
+// the light; beyond the radius it is black.
 //
 // Two ways to draw it:
 // - vs_main / ps_main: one light's contribution, drawn additively over the depth pass,
-//   once per light (fits the smallest pixel shaders).
-// - vs_lights / ps_lights: every light of the object (up to eight), the emissive map and
-//   the fog in one pass, for devices with loops and registers to spare.
+//   once per light (fits the smallest pixel shaders). Lighting happens in the object's
+//   space, or in the tangent space when a normal map gives the normals.
+// - vs_lights / ps_lights: the object's lights, eight at a time, with the emissive map and
+//   the fog in one pass, for devices with loops and registers to spare. An object with more
+//   than eight lights is drawn again with the next eight (laterLights), added on top.
+//   Lighting happens in world space, and the falloff is worked out rather than read.
 
 float4x4 matViewProj;
 float4x4 matWorld;
@@ -25,9 +27,10 @@ float4 diffuseColor;
 float4 lightColor;
 float shininess;
 
-// The lights of vs_lights / ps_lights: position (xyz) and radius (w), and colour; only
-// the first lightCount count.
+// The lights of vs_lights / ps_lights: position (xyz) and the volume's texels per world
+// unit, 8 / radius (w), and colour; only the first lightCount count.
 int lightCount;
+bool laterLights;
 float4 lightPosition0;
 float4 lightPosition1;
 float4 lightPosition2;
@@ -161,38 +164,84 @@ LightsOutput vs_lights(float3 position : POSITION, float2 uv : TEXCOORD0, float3
     return output;
 }
 
-// A world-space direction in the space of the surface normal.
-float3 toSurfaceSpace(float3 v, LightsOutput input)
+// The falloff as the filtered volume gives it, without reading it: filtering flattens each
+// axis within half a texel of the light, and over the distance r (in texels) that is left
+// the volume's (1 - r/7)^0.8, blended between texels, follows a cubic in sqrt(1 - r/7.2)
+// to within 9/255 (fitted to the filtered 8-bit texels, exact at the light).
+float falloff(float3 offset, float texelsPerUnit)
 {
-    if (optBumpMap)
-        return toTangentSpace(v, input.tangent, input.bitangent, input.normal);
-    return v;
+    float3 texels = max(abs(offset) * texelsPerUnit - 0.5, 0);
+    float s = sqrt(saturate(1 - length(texels) / 7.2));
+    return saturate(s * (-0.01887 + s * (1.41331 - s * 0.39444)));
 }
 
-float3 shadeLight(Surface surface, LightsOutput input, float3 toViewer, float4 light, float4 colour)
+// x^n for the highlight as (1 - n(1 - x)/16)^16: within 4/255 for the shininess of our
+// materials, and four multiplications instead of a logarithm and an exponential.
+float highlightPower(float x, float steepness)
 {
-    float3 toLight = light.xyz - input.world;
-    return shade(surface, toSurfaceSpace(toLight, input), toViewer, -toLight / light.w, colour.rgb);
+    float power = saturate(1 - steepness * (1 - x));
+    power *= power;
+    power *= power;
+    power *= power;
+    return power * power;
+}
+
+// Everything a light's share needs from the surface point, worked out once per pixel.
+struct LitPoint {
+    float3 world;
+    float3 normal;    // unit, world space
+    float3 toViewer;  // unit, world space
+    float steepness;  // shininess / 16
+};
+
+float3 shadeLight(Surface surface, LitPoint lit, float4 light, float4 colour)
+{
+    float3 toLight = light.xyz - lit.world;
+    float3 direction = toLight * rsqrt(dot(toLight, toLight));
+    float lambert = saturate(dot(lit.normal, direction));
+    float3 result = surface.diffuse.rgb * lambert;
+    if (optSpecular) {
+        float3 halfway = normalize(direction + lit.toViewer);
+        float highlight = highlightPower(dot(lit.normal, halfway), lit.steepness);
+        result += surface.specular * highlight * (lambert > 0);
+    }
+    return result * colour.rgb * falloff(toLight, light.w);
+}
+
+LitPoint litPoint(Surface surface, LightsOutput input)
+{
+    LitPoint lit;
+    lit.world = input.world;
+    lit.normal = surface.normal;
+    if (optBumpMap)
+        lit.normal = normalize(surface.normal.x * input.tangent + surface.normal.y * input.bitangent +
+                               surface.normal.z * input.normal);
+    lit.toViewer = normalize(viewPosition.xyz - input.world);
+    lit.steepness = shininess / 16;
+    return lit;
 }
 
 float4 ps_lights(LightsOutput input) : COLOR
 {
     Surface surface = readSurface(input.uv, input.normal);
-    float3 toViewer = toSurfaceSpace(viewPosition.xyz - input.world, input);
+    LitPoint lit = litPoint(surface, input);
     const float4 positions[8] = {lightPosition0, lightPosition1, lightPosition2, lightPosition3,
                                  lightPosition4, lightPosition5, lightPosition6, lightPosition7};
     const float4 colours[8] = {lightColor0, lightColor1, lightColor2, lightColor3,
                                lightColor4, lightColor5, lightColor6, lightColor7};
     float3 colour = 0;
     for (int i = 0; i < lightCount; ++i)
-        colour += shadeLight(surface, input, toViewer, positions[i], colours[i]);
+        colour += shadeLight(surface, lit, positions[i], colours[i]);
     // Each pass of the per-light way saturates in the frame; the sum of positive shares
     // saturates the same way at the end.
     colour = saturate(colour);
-    if (optEmissive)
-        colour = saturate(colour + tex2D(emissiveMap, input.uv).rgb);
     // exp² fog by the distance from the viewer, as fog.sh draws it.
     float depth = distance(input.world, viewPosition.xyz) * density;
     float clearness = exp(-depth * depth);
+    // The object's first draw laid down the fog and the glow already.
+    if (laterLights)
+        return float4(colour * clearness, surface.diffuse.a);
+    if (optEmissive)
+        colour = saturate(colour + tex2D(emissiveMap, input.uv).rgb);
     return float4(lerp(fogColor.rgb, colour, clearness), surface.diffuse.a);
 }

@@ -8,9 +8,11 @@
 //
 // Needs a display (scripts/headless.sh starts one) and runs from the repository root:
 //   scripts/headless.sh build/bench/levels/qel_levels_bench [--mode M] [--level N] [--every K]
+//                                                            [--light-count]
 // Modes: pixel (per-pixel, specular and glow at 640 x 480), vertex (640 x 480), pixel-1280
 // (per-pixel, specular and glow at 1280 x 960). Without --mode each runs in a process of
-// its own, so that the memory figures are its own.
+// its own, so that the memory figures are its own. --light-count plays per-pixel at 640 x 480
+// and prints, instead of times, the lights per drawn pixel of each level (LightCount.h).
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <set>
 #include <string>
@@ -25,6 +28,7 @@
 
 #include "bench/levels/FillUnit.h"
 #include "bench/levels/FrameLog.h"
+#include "bench/levels/LightCount.h"
 #include "core/Exception.h"
 #include "game/GameSettings.h"
 #include "game/LevelTable.h"
@@ -56,6 +60,7 @@ struct Options {
     std::string mode;  // empty: every mode
     int level = 0;     // 0: every level
     int every = 4;     // steps of 1/60 s per drawn frame
+    bool lightCount = false;
 };
 
 // The real desktop for windows and events, with a clock that advances by k sixtieths of
@@ -70,12 +75,14 @@ public:
     int64_t counter() override
     {
         if (log) log->mark(gpu::glStatistics(*d3d9::module().d3dDevice).value_or(gpu::GLStatistics{}));
+        if (lightCounter) lightCounter->countLastFrame();
         return ticks += stepsPerFrame;
     }
 
     void setKey(int virtualKey, bool down) { down ? (void)held.insert(virtualKey) : (void)held.erase(virtualKey); }
 
     FrameLog* log = nullptr;
+    LightCounter* lightCounter = nullptr;
 
 private:
     int stepsPerFrame;
@@ -86,14 +93,23 @@ private:
 Options readOptions(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--mode") options.mode = argv[i + 1];
-        else if (name == "--level") options.level = std::atoi(argv[i + 1]);
-        else if (name == "--every") options.every = std::atoi(argv[i + 1]);
+        if (name == "--light-count") {
+            options.lightCount = true;
+            continue;
+        }
+        if (i + 1 == argc) throw std::runtime_error("option without a value: " + name);
+        const char* value = argv[++i];
+        if (name == "--mode") options.mode = value;
+        else if (name == "--level") options.level = std::atoi(value);
+        else if (name == "--every") options.every = std::atoi(value);
         else throw std::runtime_error("unknown option " + name);
     }
-    if (argc % 2 == 0) throw std::runtime_error(std::string("option without a value: ") + argv[argc - 1]);
+    if (options.lightCount) {
+        if (!options.mode.empty() && options.mode != "pixel") throw std::runtime_error("--light-count counts in mode pixel");
+        options.mode = "pixel";
+    }
     if (options.level < 0 || options.level > LevelCount) throw std::runtime_error("levels are 1 to 6");
     // More than six steps a frame would be cut by the game's 0.1 s limit.
     if (options.every < 1 || options.every > 6) throw std::runtime_error("--every takes 1 to 6");
@@ -162,8 +178,13 @@ void runMode(const Mode& mode, const Options& options)
         for (int level = 1; level <= LevelCount; ++level) {
             if (options.level != 0 && level != options.level) continue;
             FrameLog log;
+            std::unique_ptr<LightCounter> lightCounter;
+            if (options.lightCount) lightCounter = std::make_unique<LightCounter>(world);
+            desktop.lightCounter = lightCounter.get();
             const bool reachedGate = playByTimeline(level, game, world, desktop, log);
-            printFigures(mode, level, log.figures(), fillUnit, reachedGate);
+            desktop.lightCounter = nullptr;
+            if (lightCounter) printLightFigures(level, lightCounter->figures(), reachedGate);
+            else printFigures(mode, level, log.figures(), fillUnit, reachedGate);
         }
         levelTable().clear();
     }
@@ -202,7 +223,7 @@ int main(int argc, char** argv)
     if (!header) --argc;
     try {
         const Options options = readOptions(argc, argv);
-        if (header) printHeader();
+        if (header) options.lightCount ? printLightHeader() : printHeader();
         if (options.mode.empty()) return runEveryMode(argv, options);
         runMode(findMode(options.mode), options);
         return 0;

@@ -238,13 +238,11 @@ TEST_F(MaterialBuild, PixelLitOnShaderModel3CombinesLightsGlowAndFogInOneTechniq
                                               "static const bool optSpecular = true;\n", 0), 0u);
     EXPECT_EQ(constantNames(pass.vertexConstants), (std::vector<std::string>{"matViewProj"}));
     EXPECT_EQ(constantNames(pass.pixelConstants),
-              (std::vector<std::string>{"diffuseMap", "diffuseColor", "specularMap", "shininess", "attenuationMap",
-                                        "viewPosition", "density", "fogColor", "emissiveMap"}));
-    EXPECT_EQ(pass.pixelConstants[4]->value.texture, world.lightingResources().attenuationLevelZero.get());
-    EXPECT_EQ(pass.pixelConstants[4]->value.addressMode(1), AddressMirrorOnce);
-    EXPECT_EQ(pass.pixelConstants[5]->source, ConstantSource::CameraPosition);
-    EXPECT_EQ(pass.pixelConstants[6]->value.floatAt(0), 0.5f);
-    EXPECT_EQ(pass.pixelConstants[7]->value.vector(), (Vector4{0.25f, 0.5f, 0.75f, 1}));
+              (std::vector<std::string>{"diffuseMap", "diffuseColor", "specularMap", "shininess", "viewPosition",
+                                        "density", "fogColor", "emissiveMap"}));
+    EXPECT_EQ(pass.pixelConstants[4]->source, ConstantSource::CameraPosition);
+    EXPECT_EQ(pass.pixelConstants[5]->value.floatAt(0), 0.5f);
+    EXPECT_EQ(pass.pixelConstants[6]->value.vector(), (Vector4{0.25f, 0.5f, 0.75f, 1}));
     EXPECT_EQ(layout(*material.combinedTechnique), (std::vector<std::pair<int, int>>{{0, 2}, {5, 1}, {3, 2}, {6, 3}}));
 }
 
@@ -274,18 +272,15 @@ TEST_F(MaterialBuild, PixelLitAdditiveIsDrawnOnlyByItsFogWithItsDiffuseTexture)
 TEST(AttenuationVolume, FallsFromOneAtTheLightToZeroAtSevenTexelsAndBeyond)
 {
     RecordingDevice device;
-    for (const auto& [mipmaps, levels] : {std::pair{true, 4}, std::pair{false, 1}}) {
-        SCOPED_TRACE(mipmaps);
-        std::unique_ptr<Texture3D> volume = makeAttenuationVolume(device, mipmaps);
-        EXPECT_EQ(volume->levelCount(), levels);
-        EXPECT_EQ(volume->format(), PixelFormat::X8R8G8B8);
-        const Volume& texels = volume->level(0);
-        EXPECT_FLOAT_EQ(texels.readVoxel(0, 0, 0).x, 1);
-        EXPECT_NEAR(texels.readVoxel(3, 4, 0).y, std::pow(2.0f / 7.0f, 0.8f), 1.0f / 255);
-        EXPECT_EQ(texels.readVoxel(7, 0, 0).z, 0);
-        EXPECT_EQ(texels.readVoxel(7, 7, 0).x, 0);
-        EXPECT_EQ(texels.readVoxel(7, 7, 7).x, 0);
-    }
+    std::unique_ptr<Texture3D> volume = makeAttenuationVolume(device);
+    EXPECT_EQ(volume->levelCount(), 4);
+    EXPECT_EQ(volume->format(), PixelFormat::X8R8G8B8);
+    const Volume& texels = volume->level(0);
+    EXPECT_FLOAT_EQ(texels.readVoxel(0, 0, 0).x, 1);
+    EXPECT_NEAR(texels.readVoxel(3, 4, 0).y, std::pow(2.0f / 7.0f, 0.8f), 1.0f / 255);
+    EXPECT_EQ(texels.readVoxel(7, 0, 0).z, 0);
+    EXPECT_EQ(texels.readVoxel(7, 7, 0).x, 0);
+    EXPECT_EQ(texels.readVoxel(7, 7, 7).x, 0);
 }
 
 // Runs in a folder whose shaders/ lacks one file.

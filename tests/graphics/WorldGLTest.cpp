@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <numeric>
 
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
@@ -369,25 +371,27 @@ protected:
     std::unique_ptr<SceneInstance> scene;
 };
 
+// The one-pass technique works the falloff and the highlight out in cheaper ways; per
+// channel its picture stays within a mean of 1/255 of the per-light passes, 6/255 at the
+// 99.9th percentile and 16/255 at most.
 TEST_P(Techniques, DrawTheSamePicture)
 {
     writeScene(GetParam());
     const std::vector<uint8_t> perLight = draw(Lighting::PerLight);
     const std::vector<uint8_t> combined = draw(Lighting::Combined);
-    int worst = 0;
-    size_t worstAt = 0, lit = 0;
+    std::vector<int> differences;
+    size_t lit = 0;
     for (size_t i = 0; i < perLight.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            int difference = std::abs(perLight[i + c] - combined[i + c]);
-            if (difference > worst) {
-                worst = difference;
-                worstAt = i / 4;
-            }
-        }
+        for (size_t c = 0; c < 3; ++c)
+            differences.push_back(std::abs(perLight[i + c] - combined[i + c]));
         lit += perLight[i] > 60 ? 1 : 0;
     }
     EXPECT_GT(lit, static_cast<size_t>(Width * Height / 20)) << "the lights reach a good part of the picture";
-    EXPECT_LE(worst, 3) << "at pixel (" << worstAt % Width << ", " << worstAt / Width << ")";
+    std::sort(differences.begin(), differences.end());
+    const double sum = std::accumulate(differences.begin(), differences.end(), 0.0);
+    EXPECT_LE(sum / static_cast<double>(differences.size()), 1.0) << "mean";
+    EXPECT_LE(differences[differences.size() * 999 / 1000], 6) << "99.9th percentile";
+    EXPECT_LE(differences.back(), 16) << "most";
 }
 
 INSTANTIATE_TEST_SUITE_P(LightCounts, Techniques, ::testing::Values(1, 2, 4));

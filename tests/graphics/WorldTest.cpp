@@ -256,14 +256,14 @@ TEST_F(PixelFrame, PassesDrawDepthThenEachReachingLightThenEmissiveThenFog)
                    "draw front 1"}));
 }
 
-// A device from pixel shader 3.0 on draws each lit object once, with its first eight
-// lights, its glow and its fog; the glow pass still draws emissive and fog on its own.
-TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithItsFirstEightLights)
+// A device from pixel shader 3.0 on draws each lit object with its lights, its glow and its
+// fog in one pass; the glow pass still draws emissive and fog on its own.
+TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToEightLights)
 {
     device.versions = {30, 30};
     build(true, true);
     ASSERT_TRUE(world.combinesLights());
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 8; ++i)
         light({0, 0, static_cast<float>(i) / 10}, 10 + static_cast<float>(i));
     world.renderFrame();
     EXPECT_EQ(passMarks(device.log),
@@ -275,9 +275,40 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithItsFirstEightLights)
     const Material& material = *world.objects[0]->material;
     GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
     EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 8);
-    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 17}));
-    EXPECT_EQ(device.linesStartingWith("constant lightPosition8"), Log{});
+    EXPECT_FALSE(pixel.getConstant("laterLights")->value.boolValue());
+    // The shader takes each light's reach as texels of the attenuation volume per unit.
+    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 8.0f / 17}));
     EXPECT_EQ(device.linesStartingWith("constant lightColor7").size(), 1u);
+}
+
+// Lights beyond the eight of one draw come in further draws of the object, each added on
+// top with the next eight, so that no light is left out.
+TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondEightInFurtherDraws)
+{
+    device.versions = {30, 30};
+    build(true);
+    struct Case {
+        int lights;
+        size_t draws;
+    };
+    for (const Case& c : {Case{0, 1}, Case{9, 2}, Case{17, 3}}) {
+        SCOPED_TRACE(std::to_string(c.lights) + " lights");
+        lights.clear();
+        world.lights.clear();
+        for (int i = 0; i < c.lights; ++i)
+            light({0, 0, static_cast<float>(i) / 10}, 10 + static_cast<float>(i));
+        device.log.clear();
+        world.renderFrame();
+        EXPECT_EQ(device.linesStartingWith("constant laterLights").size(), c.draws);
+        EXPECT_EQ(device.linesStartingWith("constant lightPosition0").size(), c.draws - (c.lights == 0 ? 1 : 0));
+        GpuProgram& pixel = *world.objects[0]->material->combinedTechnique->subPasses.front().getPixelProgram();
+        const int last = c.lights - static_cast<int>(c.draws - 1) * 8;
+        EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), last);
+        EXPECT_EQ(pixel.getConstant("laterLights")->value.boolValue(), c.draws > 1);
+        if (last > 0)
+            EXPECT_EQ(pixel.getConstant("lightPosition" + std::to_string(last - 1))->value.vector(),
+                      (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
+    }
 }
 
 // Both kinds of glow tint a copy of the frame in target A, redraw depth, emissive and fog
