@@ -28,7 +28,6 @@ class SceneInstance;
 struct SoundSample;
 class SoundSystem;
 class StreamMap;
-class SubPass;
 class Technique;
 class TextureObject;
 

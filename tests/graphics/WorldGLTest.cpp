@@ -359,10 +359,18 @@ protected:
         const PropertySet panel{{"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
         // 25 degrees about y.
         const std::array<float, 4> turned{std::cos(0.2182f), 0, std::sin(0.2182f), 0};
+        // Eight lights fill one draw of the one-pass technique; eleven need a second.
         const std::vector<SceneLight> lights{{{-15, 5, -15}, {0.6f, 0.3f, 0.2f}, 35},
                                              {{15, -5, -15}, {0.2f, 0.5f, 0.3f}, 30},
                                              {{0, 15, -15}, {0.3f, 0.3f, 0.6f}, 40},
-                                             {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25}};
+                                             {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25},
+                                             {{-25, -10, -12}, {0.2f, 0.2f, 0.3f}, 30},
+                                             {{5, 5, -12}, {0.1f, 0.2f, 0.1f}, 30},
+                                             {{-5, -15, -10}, {0.2f, 0.1f, 0.1f}, 30},
+                                             {{10, 15, -10}, {0.1f, 0.1f, 0.2f}, 30},
+                                             {{-10, 0, -10}, {0.1f, 0.1f, 0.1f}, 30},
+                                             {{20, -15, -10}, {0.15f, 0.1f, 0.1f}, 30},
+                                             {{0, -5, -10}, {0.1f, 0.15f, 0.1f}, 30}};
         SceneWriter().write(assets / "scene.qel3d",
                             {{40, 16, {0, 0, 0}, wall, turned}, {8, 2, {-20, 10, -5}, panel}},
                             {lights.begin(), lights.begin() + lightCount});
@@ -394,7 +402,7 @@ TEST_P(Techniques, DrawTheSamePicture)
     EXPECT_LE(differences.back(), 16) << "most";
 }
 
-INSTANTIATE_TEST_SUITE_P(LightCounts, Techniques, ::testing::Values(1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(LightCounts, Techniques, ::testing::Values(1, 2, 4, 8, 11));
 
 // A square that shines with 0.4 grey (an emissive map over a black diffuse map), 138
 // pixels across in the middle of a black screen.
