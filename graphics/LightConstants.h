@@ -29,7 +29,9 @@ struct PerLightConstants {
 // The constants of the one-pass technique that the World sets for each draw of an object:
 // up to LightsPerDraw lights, and whether they follow the object's first draw.
 struct CombinedLightConstants {
-    static constexpr size_t LightsPerDraw = 8;
+    // Sixteen: a further draw adds its lights on top of a frame that the first draw has
+    // already saturated and fogged, so it is kept for objects that rare.
+    static constexpr size_t LightsPerDraw = 16;
 
     explicit CombinedLightConstants(SubPass& pass);
 

@@ -6,9 +6,9 @@
 // - vs_main / ps_main: one light's contribution, drawn additively over the depth pass,
 //   once per light (fits the smallest pixel shaders). Lighting happens in the object's
 //   space, or in the tangent space when a normal map gives the normals.
-// - vs_lights / ps_lights: the object's lights, eight at a time, with the emissive map and
+// - vs_lights / ps_lights: the object's lights, sixteen at a time, with the emissive map and
 //   the fog in one pass, for devices with loops and registers to spare. An object with more
-//   than eight lights is drawn again with the next eight (laterLights), added on top.
+//   than sixteen lights is drawn again with the next sixteen (laterLights), added on top.
 //   Lighting happens in world space, and the falloff is worked out rather than read.
 
 float4x4 matViewProj;
@@ -39,6 +39,14 @@ float4 lightPosition4;
 float4 lightPosition5;
 float4 lightPosition6;
 float4 lightPosition7;
+float4 lightPosition8;
+float4 lightPosition9;
+float4 lightPosition10;
+float4 lightPosition11;
+float4 lightPosition12;
+float4 lightPosition13;
+float4 lightPosition14;
+float4 lightPosition15;
 float4 lightColor0;
 float4 lightColor1;
 float4 lightColor2;
@@ -47,6 +55,14 @@ float4 lightColor4;
 float4 lightColor5;
 float4 lightColor6;
 float4 lightColor7;
+float4 lightColor8;
+float4 lightColor9;
+float4 lightColor10;
+float4 lightColor11;
+float4 lightColor12;
+float4 lightColor13;
+float4 lightColor14;
+float4 lightColor15;
 float density;
 float4 fogColor;
 
@@ -225,10 +241,14 @@ float4 ps_lights(LightsOutput input) : COLOR
 {
     Surface surface = readSurface(input.uv, input.normal);
     LitPoint lit = litPoint(surface, input);
-    const float4 positions[8] = {lightPosition0, lightPosition1, lightPosition2, lightPosition3,
-                                 lightPosition4, lightPosition5, lightPosition6, lightPosition7};
-    const float4 colours[8] = {lightColor0, lightColor1, lightColor2, lightColor3,
-                               lightColor4, lightColor5, lightColor6, lightColor7};
+    const float4 positions[16] = {lightPosition0,  lightPosition1,  lightPosition2,  lightPosition3,
+                                  lightPosition4,  lightPosition5,  lightPosition6,  lightPosition7,
+                                  lightPosition8,  lightPosition9,  lightPosition10, lightPosition11,
+                                  lightPosition12, lightPosition13, lightPosition14, lightPosition15};
+    const float4 colours[16] = {lightColor0,  lightColor1,  lightColor2,  lightColor3,
+                                lightColor4,  lightColor5,  lightColor6,  lightColor7,
+                                lightColor8,  lightColor9,  lightColor10, lightColor11,
+                                lightColor12, lightColor13, lightColor14, lightColor15};
     float3 colour = 0;
     for (int i = 0; i < lightCount; ++i)
         colour += shadeLight(surface, lit, positions[i], colours[i]);

@@ -2,13 +2,14 @@
 // content can be looked at from scripts (headless under Xvfb via scripts/headless.sh):
 //   qel_levelshot <assets folder> <level file> <player x> <player y> <output .tga>
 //                 [--vertex] [--no-glow] [--no-ninja] [--clear=r,g,b] [--fog=<density>]
-//                 [--size=<w>x<h>]
+//                 [--size=<w>x<h>] [--shader-model 2]
 //   qel_levelshot --views <level source>
 // Player positions are world units; the camera sits where it settles behind a player
 // standing still there. A level of the game is drawn in its own clear colour and fog
 // unless --clear or --fog say otherwise. --no-ninja leaves the ninja out, so that its
 // pixels can be found by difference. --views prints "<name> <x> <y>" for the start,
-// middle and end views of a level source.
+// middle and end views of a level source. --shader-model 2 draws the reference frame, as
+// a device of pixel shader 2.0 does (a pass per light, the reference glow).
 
 #include "game/LevelLooks.h"
 #include "tools/ContentError.h"
@@ -55,6 +56,10 @@ Options parseOptions(int argc, char** argv)
         else if (arg == "--no-glow") options.setup.glow = false;
         else if (arg == "--no-ninja") options.ninja = false;
         else if (arg == "--views" && i + 1 < argc) options.viewsOf = argv[++i];
+        else if (arg == "--shader-model" && i + 1 < argc && std::string(argv[i + 1]) == "2") {
+            options.setup.shaderModel = gpu::ShaderModel::Two;
+            ++i;
+        }
         else if (arg.rfind("--clear=", 0) == 0) {
             std::istringstream values(arg.substr(8));
             char comma;

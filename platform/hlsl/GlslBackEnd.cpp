@@ -384,7 +384,9 @@ private:
             error("the translated vertex program has no main function");
             return false;
         }
-        glsl.replace(at, entry.size(), "\nvoid qel_translatedMain()\n");
+        // Every pass of a surface must reach the same depth for the later passes' depth-equal
+        // test, whichever program draws it: the position is computed invariantly.
+        glsl.replace(at, entry.size(), std::string("\n") + gpu::invariantPosition + "\nvoid qel_translatedMain()\n");
         glsl += std::string("\n") + gpu::viewportUniform + "void main()\n{\n    qel_translatedMain();\n" +
                 gpu::pixelCentreOffset + "}\n";
         return true;

@@ -1,5 +1,6 @@
 // The attenuation volume each per-pixel way samples: the way of one pass per light has the
-// volume's smaller levels to filter between, the one-pass way level 0 alone.
+// volume's smaller levels to filter between; the one-pass way works the falloff out and
+// samples no volume at all.
 #include <gtest/gtest.h>
 
 #include "graphics/Material.h"
@@ -23,17 +24,16 @@ protected:
     }
 };
 
-TEST_F(AttenuationOfEachWay, OnePassPerLightSamplesTheWholeChainAndOnePassForAllLevelZeroAlone)
+TEST_F(AttenuationOfEachWay, OnePassPerLightSamplesTheWholeChainAndOnePassForAllSamplesNone)
 {
     const struct {
         const char* way;
         ShaderVersions versions;
         std::unique_ptr<Technique> Material::*technique;
-        bool mipmaps;
-        int levels;  // 8, 4, 2 and 1 texels a side
+        int levels;  // 8, 4, 2 and 1 texels a side; 0: no volume sampled
     } cases[] = {
-        {"one pass per light", {11, 20}, &Material::lightingTechnique, true, 4},
-        {"one pass for all lights", {30, 30}, &Material::combinedTechnique, false, 1},
+        {"one pass per light", {11, 20}, &Material::lightingTechnique, 4},
+        {"one pass for all lights", {30, 30}, &Material::combinedTechnique, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
@@ -46,8 +46,12 @@ TEST_F(AttenuationOfEachWay, OnePassPerLightSamplesTheWholeChainAndOnePassForAll
         Material material(lit, {});
         ASSERT_NE(material.*c.technique, nullptr);
         const Texture3D* volume = sampledVolume(*(material.*c.technique));
+        if (c.levels == 0) {
+            EXPECT_EQ(volume, nullptr);
+            continue;
+        }
         ASSERT_NE(volume, nullptr);
-        EXPECT_EQ(volume->mipmaps(), c.mipmaps);
+        EXPECT_TRUE(volume->mipmaps());
         ASSERT_EQ(volume->levelCount(), c.levels);
         for (int level = 0; level < c.levels; ++level) {
             EXPECT_EQ(volume->level(level).width(), 8 >> level) << level;

@@ -258,12 +258,12 @@ TEST_F(PixelFrame, PassesDrawDepthThenEachReachingLightThenEmissiveThenFog)
 
 // A device from pixel shader 3.0 on draws each lit object with its lights, its glow and its
 // fog in one pass; the glow pass still draws emissive and fog on its own.
-TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToEightLights)
+TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToSixteenLights)
 {
     device.versions = {30, 30};
     build(true, true);
     ASSERT_TRUE(world.combinesLights());
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 16; ++i)
         light({0, 0, static_cast<float>(i) / 10}, 10 + static_cast<float>(i));
     world.renderFrame();
     EXPECT_EQ(passMarks(device.log),
@@ -274,16 +274,16 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToEightLights)
                    "render target", "render target", "render target"}));
     const Material& material = *world.objects[0]->material;
     GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
-    EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 8);
+    EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 16);
     EXPECT_FALSE(pixel.getConstant("laterLights")->value.boolValue());
     // The shader takes each light's reach as texels of the attenuation volume per unit.
-    EXPECT_EQ(pixel.getConstant("lightPosition7")->value.vector(), (Vector4{0, 0, 0.7f, 8.0f / 17}));
-    EXPECT_EQ(device.linesStartingWith("constant lightColor7").size(), 1u);
+    EXPECT_EQ(pixel.getConstant("lightPosition15")->value.vector(), (Vector4{0, 0, 1.5f, 8.0f / 25}));
+    EXPECT_EQ(device.linesStartingWith("constant lightColor15").size(), 1u);
 }
 
-// Lights beyond the eight of one draw come in further draws of the object, each added on
-// top with the next eight, so that no light is left out.
-TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondEightInFurtherDraws)
+// Lights beyond the sixteen of one draw come in further draws of the object, each added on
+// top with the next sixteen, so that no light is left out.
+TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondSixteenInFurtherDraws)
 {
     device.versions = {30, 30};
     build(true);
@@ -291,7 +291,7 @@ TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondEightInFurtherDraws)
         int lights;
         size_t draws;
     };
-    for (const Case& c : {Case{0, 1}, Case{9, 2}, Case{17, 3}}) {
+    for (const Case& c : {Case{0, 1}, Case{17, 2}, Case{33, 3}}) {
         SCOPED_TRACE(std::to_string(c.lights) + " lights");
         lights.clear();
         world.lights.clear();
@@ -302,12 +302,13 @@ TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondEightInFurtherDraws)
         EXPECT_EQ(device.linesStartingWith("constant laterLights").size(), c.draws);
         EXPECT_EQ(device.linesStartingWith("constant lightPosition0").size(), c.draws - (c.lights == 0 ? 1 : 0));
         GpuProgram& pixel = *world.objects[0]->material->combinedTechnique->subPasses.front().getPixelProgram();
-        const int last = c.lights - static_cast<int>(c.draws - 1) * 8;
+        const int last = c.lights - static_cast<int>(c.draws - 1) * 16;
         EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), last);
         EXPECT_EQ(pixel.getConstant("laterLights")->value.boolValue(), c.draws > 1);
-        if (last > 0)
+        if (last > 0) {
             EXPECT_EQ(pixel.getConstant("lightPosition" + std::to_string(last - 1))->value.vector(),
                       (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
+        }
     }
 }
 
