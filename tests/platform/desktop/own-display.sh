@@ -13,13 +13,17 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # window manager run without it.
 test_preload="${LD_PRELOAD:-}"
 unset LD_PRELOAD
-display_number=120
-while [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; do
-  display_number=$((display_number + 1))
-done
-Xvfb ":${display_number}" -screen 0 1280x960x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and tells it (-displayfd): tests that start
+# their displays at the same moment never race for one number.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 pids=($!)
-trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -f "$number_file"' EXIT
+for _ in $(seq 1 300); do
+  [ -s "$number_file" ] && break
+  sleep 0.1
+done
+display_number=$(head -n 1 "$number_file")
 export DISPLAY=":${display_number}"
 for _ in $(seq 1 100); do
   xdpyinfo >/dev/null 2>&1 && break
