@@ -20,7 +20,7 @@ const VertexElement TexCoord{UsageTexCoord, 0, Float2};
 const VertexElement Tangent{UsageTangent, 0, Float4};
 const VertexElement Colour{UsageColour, 0, PackedColour};
 // The vertex-lit highlight colour: about what the specular maps give on average.
-const float vertexHighlight = 0.25f;
+const float vertexHighlight = 0.3f;
 
 Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<VertexElement> layout)
 {
