@@ -19,7 +19,7 @@ const VertexElement Normal{UsageNormal, 0, Float3};
 const VertexElement TexCoord{UsageTexCoord, 0, Float2};
 const VertexElement Tangent{UsageTangent, 0, Float4};
 const VertexElement Colour{UsageColour, 0, PackedColour};
-// The vertex-lit highlight colour: about what the specular maps give on average.
+// The vertex-lit highlight colour: about what the specular maps add on average.
 const float vertexHighlight = 0.3f;
 
 Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<VertexElement> layout)

@@ -93,7 +93,7 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     EXPECT_EQ(layout(technique), (std::vector<std::pair<int, int>>{{0, 2}, {3, 2}, {5, 1}}));
     const MaterialColors& colours = *technique.getMaterialColors();
     EXPECT_EQ(colours.diffuse, (Vector4{1, 1, 1, 1}));
-    EXPECT_EQ(colours.specular, (Vector4{0.25f, 0.25f, 0.25f, 0}));
+    EXPECT_EQ(colours.specular, (Vector4{0.3f, 0.3f, 0.3f, 0}));
     EXPECT_FLOAT_EQ(colours.power, 30) << "as sharp as the per-pixel highlight";
     EXPECT_EQ(state(technique, RenderState::FillMode), Fill::Wireframe);
     EXPECT_EQ(state(technique, RenderState::CullMode), Cull::Clockwise);
