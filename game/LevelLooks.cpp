@@ -6,9 +6,9 @@ namespace QEL {
 
 namespace {
 
-constexpr Vector4 Earth{0.15f, 0.1f, 0.025f, 1};
+constexpr Vector4 Earth{0.22f, 0.16f, 0.07f, 1};
 constexpr Vector4 Sea{0.15f, 0.3f, 0.35f, 1};
-constexpr Vector4 Night{0, 0, 0, 1};
+constexpr Vector4 Night{0.12f, 0.13f, 0.2f, 1};
 
 const LevelLook Levels[] = {
     {"level_act1.qel3d", Earth, 0.0025f, REVERB_PRESET_CAVE},
@@ -16,7 +16,7 @@ const LevelLook Levels[] = {
     {"level_act3.qel3d", Sea, 0.002f, REVERB_PRESET_ROOM},
     {"level_act4.qel3d", Night, 0.002f, REVERB_PRESET_ROOM},
     {"level_act5.qel3d", Earth, 0.0015f, REVERB_PRESET_CAVE},
-    {"level_act6.qel3d", Night, 0.001f, REVERB_PRESET_SEWERPIPE},
+    {"level_act6.qel3d", Night, 0.0015f, REVERB_PRESET_SEWERPIPE},
 };
 
 const char* const Names[] = {

@@ -19,6 +19,8 @@ const VertexElement Normal{UsageNormal, 0, Float3};
 const VertexElement TexCoord{UsageTexCoord, 0, Float2};
 const VertexElement Tangent{UsageTangent, 0, Float4};
 const VertexElement Colour{UsageColour, 0, PackedColour};
+// The vertex-lit highlight colour: about what the specular maps add on average.
+const float vertexHighlight = 0.3f;
 
 Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<VertexElement> layout)
 {
@@ -130,14 +132,16 @@ void Material::buildOpaqueVertexLit(World& world)
     SubPass& pass = technique.subPasses.back();
     MaterialColors& colours = *technique.getMaterialColors();
     colours.diffuse = diffuseColour;
-    colours.specular = {1, 1, 1, 0};
-    colours.power = 10;
+    // A faint highlight as sharp as the per-pixel one stands in for the specular map, so that
+    // both lighting modes show a surface equally bright.
+    colours.specular = {vertexHighlight, vertexHighlight, vertexHighlight, 0};
+    colours.power = shininess * 100;
     technique.useMaterialColors();
     setGeometryStates(technique);
 
     RenderStateSet& states = *pass.getRenderStates();
     states.setState(RenderState::Lighting, 1);
-    states.setState(RenderState::SpecularEnable, 0);
+    states.setState(RenderState::SpecularEnable, !specularMapName.empty() && world.settings.specular);
     states.setState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
     states.setState(RenderState::SpecularMaterialSource, MaterialSource::Material);
     setAlphaTestState(pass);
@@ -146,7 +150,7 @@ void Material::buildOpaqueVertexLit(World& world)
     bool diffuseMapped = !diffuseMapName.empty();
     if (diffuseMapped) {
         TextureStage stage = textureStage(world.getTexture(diffuseMapName)->texture);
-        stage.setColorOp(StageOp::Modulate2x, StageArg::Texture, StageArg::Diffuse);
+        stage.setColorOp(StageOp::Modulate, StageArg::Texture, StageArg::Diffuse);
         stage.setAlphaOp(StageOp::SelectArg1, StageArg::Texture, StageArg::Texture);
         stages.addStage(stage);
         // Only a textured surface takes the lights assigned to it.

@@ -84,7 +84,8 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     setUpWorld(false);
     writeTexture("d.tga");
     Material material(world, {{"diffusemap", "d.tga"}, {"emissivemap", "e.tga"}, {"diffusecolor", "255 255 255"},
-                              {"wireframe", "true"}, {"alphatested", "true"}});
+                              {"specularmap", "s.tga"}, {"shininess", "0.3"}, {"wireframe", "true"},
+                              {"alphatested", "true"}});
     ASSERT_NE(material.opaqueTechnique, nullptr);
     EXPECT_EQ(material.additiveTechnique, nullptr);
     EXPECT_EQ(material.lightingTechnique, nullptr);
@@ -92,15 +93,15 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     EXPECT_EQ(layout(technique), (std::vector<std::pair<int, int>>{{0, 2}, {3, 2}, {5, 1}}));
     const MaterialColors& colours = *technique.getMaterialColors();
     EXPECT_EQ(colours.diffuse, (Vector4{1, 1, 1, 1}));
-    EXPECT_EQ(colours.specular, (Vector4{1, 1, 1, 0}));
-    EXPECT_EQ(colours.power, 10);
+    EXPECT_EQ(colours.specular, (Vector4{0.3f, 0.3f, 0.3f, 0}));
+    EXPECT_FLOAT_EQ(colours.power, 30) << "as sharp as the per-pixel highlight";
     EXPECT_EQ(state(technique, RenderState::FillMode), Fill::Wireframe);
     EXPECT_EQ(state(technique, RenderState::CullMode), Cull::Clockwise);
 
     SubPass& pass = onlyPass(&technique);
     EXPECT_TRUE(pass.lit);
     EXPECT_EQ(state(pass, RenderState::Lighting), 1u);
-    EXPECT_EQ(state(pass, RenderState::SpecularEnable), 0u);
+    EXPECT_EQ(state(pass, RenderState::SpecularEnable), 1u) << "the counterpart of the specular map";
     EXPECT_EQ(state(pass, RenderState::DiffuseMaterialSource), MaterialSource::Material);
     EXPECT_EQ(state(pass, RenderState::AlphaTest), 1u);
     const TextureStageSet& stages = *pass.getTextureStages();
@@ -108,13 +109,28 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     const TextureStage& diffuse = stages.stages[0];
     EXPECT_EQ(diffuse.texture, world.getTexture("d.tga")->texture);
     EXPECT_NE(diffuse.texture, nullptr);
-    EXPECT_EQ(colourOp(diffuse), (Operation{StageOp::Modulate2x, StageArg::Texture, StageArg::Diffuse}));
+    EXPECT_EQ(colourOp(diffuse), (Operation{StageOp::Modulate, StageArg::Texture, StageArg::Diffuse}));
     EXPECT_EQ(alphaOp(diffuse), (Operation{StageOp::SelectArg1, StageArg::Texture, StageArg::Texture}));
     EXPECT_EQ(diffuse.filter, FilterTrilinear);
     const TextureStage& emissive = stages.stages[1];
     EXPECT_EQ(emissive.texture, nullptr) << "e.tga is missing: drawing goes on without it";
     EXPECT_EQ(colourOp(emissive), (Operation{StageOp::Add, StageArg::Texture, StageArg::Current}));
     EXPECT_EQ(emissive.alphaOp, StageOp::Disable);
+}
+
+TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMapAndSpecularOn)
+{
+    struct Case {
+        bool specularMap, specularOn;
+        uint32_t highlight;
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "map " << c.specularMap << " on " << c.specularOn);
+        setUpWorld(false, false, c.specularOn);
+        Material material(world, c.specularMap ? PropertySet{{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}}
+                                               : PropertySet{{"diffusemap", "d.tga"}});
+        EXPECT_EQ(state(onlyPass(material.opaqueTechnique.get()), RenderState::SpecularEnable), c.highlight);
+    }
 }
 
 TEST_F(MaterialBuild, VertexLitWithoutDiffuseMapTakesNoLightsAndShowsItsEmissiveMap)
