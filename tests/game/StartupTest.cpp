@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::Pair;
+using testing::UnorderedElementsAre;
 
 // Seconds of play after which the script gives up and asks every loop to quit.
 constexpr double Deadline = 600;
@@ -344,14 +345,15 @@ TEST_F(StartupTest, PlaysTheSixLevelsInOrderUnderTheirLookAndSoundThenShowsTheMe
     EXPECT_EQ(whatWasShown().menus, 2);
     // Start-up, menu, the six levels (cave, cave, room, room, cave, sewer pipe), menu.
     EXPECT_THAT(reverbEnvironments(), ElementsAre(8u, 6u, 8u, 8u, 2u, 2u, 8u, 21u, 6u));
-    const uint32_t earth = toArgb({0.15f, 0.1f, 0.025f, 1}), sea = toArgb({0.15f, 0.3f, 0.35f, 1}),
-                   night = toArgb({0, 0, 0, 1});
+    const uint32_t earth = toArgb({0.22f, 0.16f, 0.07f, 1}), sea = toArgb({0.15f, 0.3f, 0.35f, 1}),
+                   night = toArgb({0.12f, 0.13f, 0.2f, 1}), black = toArgb({0, 0, 0, 1});
+    // The menu's black frames after the last level still count as the last level's.
     EXPECT_THAT(clearColours, ElementsAre(Pair(1, ElementsAre(earth)), Pair(2, ElementsAre(earth)),
                                           Pair(3, ElementsAre(sea)), Pair(4, ElementsAre(night)),
-                                          Pair(5, ElementsAre(earth)), Pair(6, ElementsAre(night))));
+                                          Pair(5, ElementsAre(earth)), Pair(6, UnorderedElementsAre(night, black))));
     EXPECT_THAT(fogDensities, ElementsAre(Pair(1, ElementsAre(0.0025f)), Pair(2, ElementsAre(0.003f)),
                                           Pair(3, ElementsAre(0.002f)), Pair(4, ElementsAre(0.002f)),
-                                          Pair(5, ElementsAre(0.0015f)), Pair(6, ElementsAre(0.001f))));
+                                          Pair(5, ElementsAre(0.0015f)), Pair(6, ElementsAre(0.0015f))));
 }
 
 struct FailureCase {

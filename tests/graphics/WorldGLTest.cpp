@@ -134,7 +134,7 @@ constexpr float LightRadius = 30;
 constexpr float LightGrey = 0.25f;
 
 // The fixed-function light: 1 / (1 + a2 d^2) with a2 = 3.98 / radius^2, cut at the radius;
-// the diffuse stage doubles texture x light.
+// the diffuse stage takes texture x light as it is, as per-pixel lighting does.
 float vertexLit(float lateral)
 {
     float distance = std::hypot(lateral, LightHeight);
@@ -142,7 +142,7 @@ float vertexLit(float lateral)
         return 0;
     float attenuation2 = (0.995f / (LightRadius * LightRadius * 0.00390625f)) * 0.015625f;
     float lambert = LightHeight / distance;
-    return 2 * LightGrey * lambert / (1 + attenuation2 * distance * distance);
+    return LightGrey * lambert / (1 + attenuation2 * distance * distance);
 }
 
 // One texel of the attenuation volume as stored (8 bits), and the volume sampled linearly

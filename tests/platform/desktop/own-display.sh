@@ -14,9 +14,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 test_preload="${LD_PRELOAD:-}"
 unset LD_PRELOAD
 # The server picks a free display number itself and tells it (-displayfd): tests that start
-# their displays at the same moment never race for one number.
+# their displays at the same moment never race for one number. -noreset: a test that closes
+# its last connection (after setting the desktop up) must not find the server resetting,
+# refusing connections and forgetting what was set.
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 pids=($!)
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -f "$number_file"' EXIT
 for _ in $(seq 1 300); do
@@ -25,7 +27,8 @@ for _ in $(seq 1 300); do
 done
 display_number=$(head -n 1 "$number_file")
 export DISPLAY=":${display_number}"
-for _ in $(seq 1 100); do
+# Generous: on a loaded machine the server may take seconds to answer.
+for _ in $(seq 1 600); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
