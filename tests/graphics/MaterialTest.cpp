@@ -126,9 +126,15 @@ TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMapAndSpecularOn)
     };
     for (const Case& c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
         SCOPED_TRACE(testing::Message() << "map " << c.specularMap << " on " << c.specularOn);
-        setUpWorld(false, false, c.specularOn);
-        Material material(world, c.specularMap ? PropertySet{{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}}
-                                               : PropertySet{{"diffusemap", "d.tga"}});
+        // A World is set up once: each case has its own.
+        World lit;
+        lit.setAssetPath(assets.string() + "/");
+        GameSettings settings = GameSettings::startUpValues();
+        settings.pixelLighting = false;
+        settings.specular = c.specularOn;
+        lit.setUp(&device, settings);
+        Material material(lit, c.specularMap ? PropertySet{{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}}
+                                             : PropertySet{{"diffusemap", "d.tga"}});
         EXPECT_EQ(state(onlyPass(material.opaqueTechnique.get()), RenderState::SpecularEnable), c.highlight);
     }
 }
