@@ -12,15 +12,13 @@
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
 #include "graphics/GlowEffect.h"
-#include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
-#include "graphics/RenderSystem.h"
 #include "graphics/SceneInstance.h"
 #include "graphics/World.h"
-#include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/graphics/FrameDifference.h"
 #include "tests/graphics/GridScene.h"
+#include "tests/graphics/ModuleDevice.h"
 #include "tests/graphics/ReportedVersionsDevice.h"
 
 namespace QEL::test {
@@ -47,22 +45,10 @@ protected:
         : assets(std::filesystem::path(::testing::TempDir()) / ("qel_reference_frame_" + std::to_string(GetParam())))
     {
         std::filesystem::create_directories(assets);
-        d3d9::registerModule();
-        RenderSystem::instance().loadModule("d3d9");
-        device = RenderSystem::instance().createDevice();
-        device->create(Width, Height, 1, 3, 0, 0);
-        pixelShader20 = std::make_unique<ReportedVersionsDevice>(*device, ShaderVersions{11, 20});
         writeScene(static_cast<size_t>(GetParam()));
     }
 
-    ~ReferenceFrame() override
-    {
-        // The shared overlay quad belongs to this test's device.
-        resetOverlayResources();
-        d3d9::resetModule();
-        RenderSystem::instance().reset();
-        std::filesystem::remove_all(assets);
-    }
+    ~ReferenceFrame() override { std::filesystem::remove_all(assets); }
 
     void writeScene(size_t lightCount) const
     {
@@ -100,9 +86,10 @@ protected:
         return d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA);
     }
 
+    ModuleDevice gl{Width, Height};
+    RenderDevice* device = gl.device;
+    ReportedVersionsDevice* pixelShader20 = gl.pixelShader20.get();
     std::filesystem::path assets;
-    RenderDevice* device = nullptr;
-    std::unique_ptr<ReportedVersionsDevice> pixelShader20;
 };
 
 TEST_P(ReferenceFrame, FastFrameStaysWithinTheToleranceOfTheReference)

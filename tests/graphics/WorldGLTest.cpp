@@ -13,15 +13,13 @@
 #include "collision/Camera.h"
 #include "game_framework/SceneFile.h"
 #include "graphics/FlipBook.h"
-#include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
-#include "graphics/RenderSystem.h"
 #include "graphics/SceneInstance.h"
 #include "graphics/World.h"
 #include "platform/gpu/opengl/GLStatistics.h"
-#include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tests/graphics/GridScene.h"
+#include "tests/graphics/ModuleDevice.h"
 #include "tests/graphics/ReportedVersionsDevice.h"
 
 namespace QEL::test {
@@ -50,20 +48,11 @@ protected:
                  ("qel_world_gl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
     {
         std::filesystem::create_directories(assets);
-        d3d9::registerModule();
-        RenderSystem::instance().loadModule("d3d9");
-        device = RenderSystem::instance().createDevice();
-        device->create(Width, Height, 1, 3, 0, 0);
-        pixelShader20 = std::make_unique<ReportedVersionsDevice>(*device, ShaderVersions{11, 20});
     }
 
     ~WorldGL() override
     {
         world.reset();
-        // The shared overlay quad belongs to this test's device.
-        resetOverlayResources();
-        d3d9::resetModule();
-        RenderSystem::instance().reset();
         std::filesystem::remove_all(assets);
     }
 
@@ -120,9 +109,10 @@ protected:
             EXPECT_NEAR(actual[c] * 255, expected[c] * 255, tolerance) << where << ", channel " << c;
     }
 
+    ModuleDevice gl{Width, Height};
+    RenderDevice* device = gl.device;
+    std::unique_ptr<ReportedVersionsDevice>& pixelShader20 = gl.pixelShader20;
     std::filesystem::path assets;
-    RenderDevice* device = nullptr;
-    std::unique_ptr<ReportedVersionsDevice> pixelShader20;
     std::unique_ptr<World> world;
     std::vector<uint8_t> image;
 };
