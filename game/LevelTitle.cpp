@@ -45,10 +45,7 @@ std::string LevelTitle::getName() { return "LevelTitle"; }
 void LevelTitle::onCreate()
 {
     if (!blackoutPass) blackoutPass.reset(createPlainOverlayPass());
-    blackout.setRect(0, 0, 1, 1);
-    blackout.colour = {0, 0, 0, 1};
-    blackout.order = BlackoutOrder;
-    blackout.pass = blackoutPass.get();
+    coverScreen(blackout, {0, 0, 0, 1}, BlackoutOrder, blackoutPass.get());
     world->overlay->add(&blackout);
     for (OverlayText* text : {&number, &name}) {
         text->glyphPass = glyphMaterial(*world);

@@ -28,10 +28,7 @@ void leaveOutPlayerKeys(std::vector<int>& pauseKeys, const GameSettings& setting
 
 PauseScreen::PauseScreen(World& world) : world(world), dimPass(createPlainOverlayPass())
 {
-    dim.setRect(0, 0, 1, 1);
-    dim.colour = DimColour;
-    dim.order = DimOrder;
-    dim.pass = dimPass.get();
+    coverScreen(dim, DimColour, DimOrder, dimPass.get());
     heading.text = "Paused";
     heading.height = 0.07f;
     heading.y = 0.36f;

@@ -8,6 +8,7 @@
 #include "game/CollisionEntity.h"
 #include "game/Explosion.h"
 #include "game/GameSettings.h"
+#include "game/ScreenText.h"
 #include "game_framework/Game.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
@@ -118,14 +119,9 @@ void Player::loadSounds()
 void Player::showFadeQuad()
 {
     if (!fadePass) fadePass.reset(createPlainOverlayPass());
-    fadeQuad.setRect(0, 0, 1, 1);
-    fadeQuad.colour = {0, 0, 0, 1};
-    fadeQuad.order = fadeOrder;
-    fadeQuad.pass = fadePass.get();
+    coverScreen(fadeQuad, {0, 0, 0, 1}, fadeOrder, fadePass.get());
     world->overlay->add(&fadeQuad);
-    deathFlash.setRect(0, 0, 1, 1);
-    deathFlash.order = flashOrder;
-    deathFlash.pass = fadePass.get();
+    coverScreen(deathFlash, flashColour, flashOrder, fadePass.get());
 }
 
 void Player::place(const EntityPlacement& placement)

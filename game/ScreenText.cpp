@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "graphics/OverlayElement.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayText.h"
 #include "graphics/RenderDevice.h"
@@ -10,6 +11,14 @@
 #include "graphics/RenderStateSet.h"
 
 namespace QEL {
+
+void coverScreen(OverlayElement& quad, const Vector4& colour, int32_t order, Pass* pass)
+{
+    quad.setRect(0, 0, 1, 1);
+    quad.colour = colour;
+    quad.order = order;
+    quad.pass = pass;
+}
 
 std::unique_ptr<OverlayLayer> makeScreenLayer(int capacity)
 {
