@@ -17,10 +17,26 @@ namespace QEL {
 
 namespace {
 
-// Fixed-function attenuation that falls to about 0.2 at the light's radius.
+// Per-pixel lighting's falloff reaches zero a little short of the light's radius; the
+// fixed-function 1 / (1 + k d²) that follows it best over lit walls (weighted by their
+// area and angle to the light) has k = 3.1 / radius² and stops at 0.9 radius.
+constexpr float VertexFalloff = 3.1f;
+constexpr float VertexRangeShare = 0.9f;
+
 float vertexLightAttenuation(float radius)
 {
-    return (0.995f / (radius * radius * 0.00390625f)) * 0.015625f;
+    return VertexFalloff / (radius * radius);
+}
+
+// Per-pixel lighting's glow draws the fog over lit surfaces once more, onto the frame
+// dimmed to 0.8, so that fogged surfaces there shine at up to 1.8 times the fog colour.
+// Vertex lighting has no glow: its fog colour carries the same lift.
+constexpr float GlowingFog = 1.8f;
+
+Vector4 vertexFogColour(const Vector4& clearColour)
+{
+    auto lifted = [](float channel) { return std::min(1.0f, GlowingFog * channel); };
+    return {lifted(clearColour.x), lifted(clearColour.y), lifted(clearColour.z), clearColour.w};
 }
 
 // The world-matrix constant of a technique's vertex program.
@@ -57,10 +73,12 @@ void World::renderVertexLit()
     camera->applyProjection();
 
     uint32_t fog = fogDensity != 0 ? 1 : 0;
-    mainQueue->getRenderStates()->setColourState(RenderState::FogColour, clearColour);
+    mainQueue->getRenderStates()->setColourState(RenderState::FogColour, vertexFogColour(clearColour));
     mainQueue->getRenderStates()->setFloatState(RenderState::FogDensity, fogDensity);
+    // Fog by the distance from the viewer, as per-pixel lighting draws it, not by depth.
     setPassStates(*mainQueue, {{RenderState::FogEnable, fog},
                                {RenderState::FogVertexMode, Fog::Exp2},
+                               {RenderState::RangeFog, 1},
                                {RenderState::CullMode, Cull::Clockwise},
                                {RenderState::DepthTest, 1},
                                {RenderState::DepthFunction, Compare::LessEqual},
@@ -72,6 +90,7 @@ void World::renderVertexLit()
     additiveQueue->getRenderStates()->setFloatState(RenderState::FogDensity, fogDensity);
     setPassStates(*additiveQueue, {{RenderState::FogEnable, fog},
                                    {RenderState::FogVertexMode, Fog::Exp2},
+                                   {RenderState::RangeFog, 1},
                                    {RenderState::AlphaBlend, 1},
                                    {RenderState::DestinationBlend, Blend::One},
                                    {RenderState::SourceBlend, Blend::One},
@@ -109,7 +128,7 @@ void World::addVertexLights(WorldObject& object)
         light.colour = assigned->colour;
         light.position = assigned->position;
         light.direction = {0, 0, 0};
-        light.range = assigned->radius;
+        light.range = VertexRangeShare * assigned->radius;
         light.attenuation0 = 1;
         light.attenuation1 = 0;
         light.attenuation2 = vertexLightAttenuation(assigned->radius);

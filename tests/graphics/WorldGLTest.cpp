@@ -123,14 +123,14 @@ constexpr float LightHeight = 10;
 constexpr float LightRadius = 30;
 constexpr float LightGrey = 0.25f;
 
-// The fixed-function light: 1 / (1 + a2 d^2) with a2 = 3.98 / radius^2, cut at the radius;
+// The fixed-function light: 1 / (1 + a2 d^2) with a2 = 3.1 / radius^2, cut at 0.9 radius;
 // the diffuse stage takes texture x light as it is, as per-pixel lighting does.
 float vertexLit(float lateral)
 {
     float distance = std::hypot(lateral, LightHeight);
-    if (distance > LightRadius)
+    if (distance > 0.9f * LightRadius)
         return 0;
-    float attenuation2 = (0.995f / (LightRadius * LightRadius * 0.00390625f)) * 0.015625f;
+    float attenuation2 = 3.1f / (LightRadius * LightRadius);
     float lambert = LightHeight / distance;
     return LightGrey * lambert / (1 + attenuation2 * distance * distance);
 }
@@ -177,25 +177,34 @@ float pixelLit(float lateral)
 }
 
 // The wall's grey at x when lights stand in front of it at each of lightXs: the lights add
-// up, and the sum saturates.
+// up, and the sum saturates. Vertex lighting does so at the wall's vertices, every 5 units,
+// and blends between them.
 float wallGrey(Lighting lighting, const std::vector<float>& lightXs, float x)
 {
-    float sum = 0;
-    for (float lightX : lightXs)
-        sum += lighting == Lighting::Vertex ? vertexLit(x - lightX) : pixelLit(x - lightX);
-    return std::min(sum, 1.0f);
+    auto litAt = [&](float at) {
+        float sum = 0;
+        for (float lightX : lightXs)
+            sum += lighting == Lighting::Vertex ? vertexLit(at - lightX) : pixelLit(at - lightX);
+        return std::min(sum, 1.0f);
+    };
+    if (lighting != Lighting::Vertex)
+        return litAt(x);
+    const float cell = 5;
+    const float left = std::floor(x / cell) * cell, share = (x - left) / cell;
+    return (1 - share) * litAt(left) + share * litAt(left + cell);
 }
 
 class LitWall : public WorldGL, public ::testing::WithParamInterface<Lighting> {
 protected:
-    void drawWall(Lighting lighting, PropertySet material = {}, const std::vector<float>& lightXs = {0})
+    void drawWall(Lighting lighting, PropertySet material = {}, const std::vector<float>& lightXs = {0},
+                  float lightGrey = LightGrey)
     {
         makeWorld(lighting);
         writeTexture("white.tga", {1, 1, 1});
         material.insert({{"diffusemap", "white.tga"}, {"diffusecolor", "255 255 255"}});
         std::vector<SceneLight> lights;
         for (float x : lightXs)
-            lights.push_back({{x, 0, -LightHeight}, {LightGrey, LightGrey, LightGrey}, LightRadius});
+            lights.push_back({{x, 0, -LightHeight}, {lightGrey, lightGrey, lightGrey}, LightRadius});
         SceneWriter().write(assets / "wall.qel3d", {{40, 16, {0, 0, 0}, material}}, lights);
         world->clearColour = {0, 0, 1, 1};
         scene = instantiate("wall.qel3d");
@@ -229,6 +238,22 @@ TEST_P(LitWall, TwoLightsAddUp)
 
 INSTANTIATE_TEST_SUITE_P(AllModes, LitWall, AllLighting, lightingName);
 
+// The light that vertex lighting spreads over the wall is the light that per-pixel lighting
+// spreads: both pictures hold the same sum of grey (within 3 %), however each shapes it.
+TEST_F(LitWall, VertexLightingLightsTheWallAsMuchAsPerPixelLighting)
+{
+    auto sumOfRed = [this](Lighting lighting) {
+        scene.reset();
+        drawWall(lighting, {}, {0}, 1);
+        double sum = 0;
+        for (size_t i = 0; i < image.size(); i += 4)
+            sum += image[i];
+        return sum;
+    };
+    const double perPixel = sumOfRed(Lighting::Combined);
+    EXPECT_NEAR(sumOfRed(Lighting::Vertex) / perPixel, 1, 0.03);
+}
+
 using PixelLitWall = LitWall;
 
 // A flat normal map (in tangent space) leaves the lighting as the vertex normals give it,
@@ -259,36 +284,34 @@ float clearness(float distance, float density)
     return std::exp(-(distance * density) * (distance * density));
 }
 
-// Vertex lighting fogs by the depth along the view, per-pixel lighting by the distance
-// from the eye.
-float fogDistance(Lighting lighting, const Vector3& point, const Vector3& eye)
-{
-    return lighting == Lighting::Vertex ? point.z - eye.z : length(point - eye);
-}
-
 using FoggedGrids = LitWall;
 
-// White, self-lit grids, one near and one far, in fog of the clear colour.
-TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheClearColour)
+// White, self-lit grids, one near, one far and one off to the side, fogged by their
+// distance from the eye (not their depth). Per-pixel lighting fades them towards the clear
+// colour; vertex lighting towards 1.8 times it, the colour that the per-pixel glow lifts
+// fogged surfaces to.
+TEST_P(FoggedGrids, FarSurfacesFadeTowardsTheFogColour)
 {
     const float density = 0.006f;
     const Colour clear{0.2f, 0.3f, 0.4f};
-    const Vector3 eye{0, 0, -60}, nearCentre{-10, 0, -45}, farCentre{30, 0, 100};
+    const Vector3 eye{0, 0, -60}, nearCentre{-10, 0, -45}, farCentre{30, 0, 100}, sideCentre{-40, 12, 0};
     makeWorld(GetParam());
     world->clearColour = {clear[0], clear[1], clear[2], 1};
     world->fogDensity = density;
     writeTexture("white.tga", {1, 1, 1});
     const PropertySet selfLit{{"emissivemap", "white.tga"}};
-    SceneWriter().write(assets / "fog.qel3d", {{2, 1, nearCentre, selfLit}, {20, 1, farCentre, selfLit}});
+    SceneWriter().write(assets / "fog.qel3d",
+                        {{2, 1, nearCentre, selfLit}, {20, 1, farCentre, selfLit}, {2, 1, sideCentre, selfLit}});
     scene = instantiate("fog.qel3d");
     renderFrame();
 
-    for (const Vector3& centre : {nearCentre, farCentre}) {
-        float distance = fogDistance(GetParam(), centre, eye);
+    const float fogLift = GetParam() == Lighting::Vertex ? 1.8f : 1;
+    for (const Vector3& centre : {nearCentre, farCentre, sideCentre}) {
+        float distance = length(centre - eye);
         float surface = clearness(distance, density);
         Colour expected;
         for (int c = 0; c < 3; ++c)
-            expected[c] = surface + (1 - surface) * clear[c];
+            expected[c] = surface + (1 - surface) * fogLift * clear[c];
         expectColour(colourAt(centre), expected, "at distance " + std::to_string(distance));
     }
     expectColour(colourAt(10, 10), clear, "background");
@@ -313,7 +336,7 @@ TEST_P(AdditiveSurface, AddsItsTextureFadedByTheFog)
     scene = instantiate("gate.qel3d");
     renderFrame();
 
-    float surface = clearness(fogDistance(GetParam(), centre, eye), density);
+    float surface = clearness(length(centre - eye), density);
     expectColour(colourAt(centre), {clear[0] + glow[0] * surface, clear[1] + glow[1] * surface,
                                     clear[2] + glow[2] * surface}, "on the surface");
     expectColour(colourAt(10, 10), clear, "background");

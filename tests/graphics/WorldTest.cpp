@@ -207,6 +207,8 @@ TEST_F(VertexFrame, EveryVisibleLightReachesEveryVisibleObject)
     EXPECT_FALSE(lights[2]->visible);
 }
 
+// The fog by the distance from the viewer, and over lit surfaces in the colour that the
+// per-pixel glow lifts it to (1.8 times the clear colour, at most white).
 TEST_F(VertexFrame, FogStatesFollowTheDensity)
 {
     build(false);
@@ -222,8 +224,9 @@ TEST_F(VertexFrame, FogStatesFollowTheDensity)
         EXPECT_EQ(states.value(RenderState::FogEnable), 1u);
         EXPECT_EQ(states.value(RenderState::FogDensity), std::bit_cast<uint32_t>(0.01f));
         EXPECT_EQ(states.value(RenderState::FogVertexMode), Fog::Exp2);
+        EXPECT_EQ(states.value(RenderState::RangeFog), 1u);
     }
-    EXPECT_EQ(world.mainQueue->getRenderStates()->value(RenderState::FogColour), 0xFFFF7F00u);
+    EXPECT_EQ(world.mainQueue->getRenderStates()->value(RenderState::FogColour), 0xFFFFE500u);
     EXPECT_EQ(world.additiveQueue->getRenderStates()->value(RenderState::FogColour), 0u);
 }
 
@@ -447,7 +450,8 @@ TEST(GlowTargets, AreAQuarterOfThePowerOfTwoWithinTheScreenAtMost256)
         EXPECT_EQ(GlowEffect::targetSize(screen), target) << screen;
 }
 
-TEST(VertexLightAttenuation, AFallOfAboutAFifthAtTheRadius)
+// 1 / (1 + k d²) with k = 3.1 / radius², to 0.9 radius: about 0.28 where it stops.
+TEST(VertexLightAttenuation, FallsToAboutAQuarterAtNineTenthsOfTheRadius)
 {
     struct CapturingLightSet : RecordingLightSet {
         using RecordingLightSet::RecordingLightSet;
@@ -487,9 +491,9 @@ TEST(VertexLightAttenuation, AFallOfAboutAFifthAtTheRadius)
         world.renderFrame();
         ASSERT_EQ(device.applied.size(), 1u);
         const Light& light = device.applied[0];
-        EXPECT_NEAR(light.attenuation2, 0.0398f, 1e-6f);
-        EXPECT_NEAR(1 / (light.attenuation0 + light.attenuation2 * 100), 0.2f, 0.005f);
-        EXPECT_EQ(light.range, 10);
+        EXPECT_NEAR(light.attenuation2, 0.031f, 1e-6f);
+        EXPECT_NEAR(1 / (light.attenuation0 + light.attenuation2 * 81), 0.285f, 0.005f);
+        EXPECT_FLOAT_EQ(light.range, 9);
         EXPECT_EQ(light.colour, (Vector4{1, 0.5f, 0.25f, 1}));
         EXPECT_EQ(light.position, (Vector3{1, 2, 3}));
     }
