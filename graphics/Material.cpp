@@ -19,8 +19,6 @@ const VertexElement Normal{UsageNormal, 0, Float3};
 const VertexElement TexCoord{UsageTexCoord, 0, Float2};
 const VertexElement Tangent{UsageTangent, 0, Float4};
 const VertexElement Colour{UsageColour, 0, PackedColour};
-// The vertex-lit highlight colour: about what the specular maps add on average.
-const float vertexHighlight = 0.3f;
 
 Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<VertexElement> layout)
 {
@@ -33,6 +31,17 @@ Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<
 }
 
 bool present(const TextureObject* texture) { return texture != nullptr && texture->texture != nullptr; }
+
+// A texture's colour seen from afar: its smallest mip level, averaged.
+Vector4 averageColour(const Texture2D& texture)
+{
+    const Surface& smallest = texture.level(texture.levelCount() - 1);
+    Vector4 sum{0, 0, 0, 0};
+    for (int y = 0; y < smallest.height(); ++y)
+        for (int x = 0; x < smallest.width(); ++x)
+            sum += smallest.readPixel(x, y);
+    return sum * (1.0f / float(smallest.width() * smallest.height()));
+}
 
 // A fixed-function stage reading `texture` with texture coordinates 0, wrapped, trilinear.
 TextureStage textureStage(Texture* texture)
@@ -132,16 +141,21 @@ void Material::buildOpaqueVertexLit(World& world)
     SubPass& pass = technique.subPasses.back();
     MaterialColors& colours = *technique.getMaterialColors();
     colours.diffuse = diffuseColour;
-    // A faint highlight as sharp as the per-pixel one stands in for the specular map, so that
-    // both lighting modes show a surface equally bright.
-    colours.specular = {vertexHighlight, vertexHighlight, vertexHighlight, 0};
+    // The highlight of per-pixel lighting, as sharp and in the specular map's average colour,
+    // so that a surface shines as much in both lighting modes.
+    const TextureObject* specularMap = world.getTexture(specularMapName);
+    const bool highlighted = present(specularMap);
+    if (highlighted) {
+        colours.specular = averageColour(*specularMap->texture);
+        colours.specular.w = 0;
+    }
     colours.power = shininess * 100;
     technique.useMaterialColors();
     setGeometryStates(technique);
 
     RenderStateSet& states = *pass.getRenderStates();
     states.setState(RenderState::Lighting, 1);
-    states.setState(RenderState::SpecularEnable, !specularMapName.empty() && world.settings.specular);
+    states.setState(RenderState::SpecularEnable, highlighted);
     states.setState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
     states.setState(RenderState::SpecularMaterialSource, MaterialSource::Material);
     setAlphaTestState(pass);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "graphics/LightingResources.h"
 #include "graphics/Material.h"
@@ -22,6 +23,16 @@ Operation alphaOp(const TextureStage& stage) { return {stage.alphaOp, stage.alph
 
 class MaterialBuild : public WorldFixture {
 protected:
+    // A 2 x 2 specular map of four colours whose average is (50, 50, 20) / 255.
+    void writeUnevenSpecularMap(const std::string& name)
+    {
+        std::ofstream file(assets / name, std::ios::binary);
+        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+        const uint8_t bgrPixels[12] = {0, 100, 200, 40, 100, 0, 40, 0, 0, 0, 0, 0};
+        file.write(reinterpret_cast<const char*>(header), sizeof header);
+        file.write(reinterpret_cast<const char*>(bgrPixels), sizeof bgrPixels);
+    }
+
     static SubPass& onlyPass(Technique* technique)
     {
         EXPECT_NE(technique, nullptr);
@@ -83,6 +94,7 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
 {
     setUpWorld(false);
     writeTexture("d.tga");
+    writeUnevenSpecularMap("s.tga");
     Material material(world, {{"diffusemap", "d.tga"}, {"emissivemap", "e.tga"}, {"diffusecolor", "255 255 255"},
                               {"specularmap", "s.tga"}, {"shininess", "0.3"}, {"wireframe", "true"},
                               {"alphatested", "true"}});
@@ -93,7 +105,10 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     EXPECT_EQ(layout(technique), (std::vector<std::pair<int, int>>{{0, 2}, {3, 2}, {5, 1}}));
     const MaterialColors& colours = *technique.getMaterialColors();
     EXPECT_EQ(colours.diffuse, (Vector4{1, 1, 1, 1}));
-    EXPECT_EQ(colours.specular, (Vector4{0.3f, 0.3f, 0.3f, 0}));
+    EXPECT_NEAR(colours.specular.x, 50 / 255.0f, 0.5f / 255) << "the specular map's average colour";
+    EXPECT_NEAR(colours.specular.y, 50 / 255.0f, 0.5f / 255);
+    EXPECT_NEAR(colours.specular.z, 20 / 255.0f, 0.5f / 255);
+    EXPECT_EQ(colours.specular.w, 0);
     EXPECT_FLOAT_EQ(colours.power, 30) << "as sharp as the per-pixel highlight";
     EXPECT_EQ(state(technique, RenderState::FillMode), Fill::Wireframe);
     EXPECT_EQ(state(technique, RenderState::CullMode), Cull::Clockwise);
@@ -118,14 +133,19 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     EXPECT_EQ(emissive.alphaOp, StageOp::Disable);
 }
 
-TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMapAndSpecularOn)
+// The options give vertex lighting no specular setting (it is per-pixel lighting's), so
+// the highlight follows the material alone: a specular map that is there.
+TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMap)
 {
     struct Case {
-        bool specularMap, specularOn;
+        const char* specularMap;
+        bool specularOn;
         uint32_t highlight;
     };
-    for (const Case& c : {Case{true, true, 1}, Case{false, true, 0}, Case{true, false, 0}}) {
-        SCOPED_TRACE(testing::Message() << "map " << c.specularMap << " on " << c.specularOn);
+    writeTexture("s.tga");
+    for (const Case& c : {Case{"s.tga", false, 1}, Case{"s.tga", true, 1}, Case{"missing.tga", true, 0},
+                          Case{"", true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "map '" << c.specularMap << "' on " << c.specularOn);
         // A World is set up once: each case has its own.
         World lit;
         lit.setAssetPath(assets.string() + "/");
@@ -133,8 +153,7 @@ TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMapAndSpecularOn)
         settings.pixelLighting = false;
         settings.specular = c.specularOn;
         lit.setUp(&device, settings);
-        Material material(lit, c.specularMap ? PropertySet{{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}}
-                                             : PropertySet{{"diffusemap", "d.tga"}});
+        Material material(lit, {{"diffusemap", "d.tga"}, {"specularmap", c.specularMap}});
         EXPECT_EQ(state(onlyPass(material.opaqueTechnique.get()), RenderState::SpecularEnable), c.highlight);
     }
 }
