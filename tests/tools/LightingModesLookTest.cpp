@@ -1,8 +1,8 @@
 // The six content levels look alike in both lighting modes: every start, middle and end
 // view (qel_levelshot --views) drawn with vertex lighting and with per-pixel lighting, glow
-// on, at 640 x 480, has about the same mean grey, and neither picture is more than 1 %
-// near-white (every channel 250 or more). The aim is one brightness within 10 %; the views
-// are held within 15 % until the last of them are brought closer (they lie within 13 %).
+// on, at 640 x 480, has one mean grey within 10 %, and neither picture is more than 1 %
+// near-white (every channel 250 or more). Vertex lighting is held to the level look's
+// least mean grey, 0.18, as per-pixel lighting is there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@ namespace QEL::tools {
 namespace {
 
 constexpr int width = 640, height = 480;
-constexpr float BrightnessAgreement = 0.15f;
+constexpr float BrightnessAgreement = 0.10f;
 
 struct Brightness {
     std::string view;
@@ -66,6 +66,7 @@ TEST(LightingModesLook, EveryViewHasOneBrightnessInBothModesAndHardlyAnyWhite)
                     pixel[i].view.c_str(), pixel[i].meanGrey, 100 * pixel[i].nearWhite, vertex[i].meanGrey,
                     100 * vertex[i].nearWhite, 100 * (vertex[i].meanGrey / pixel[i].meanGrey - 1));
         EXPECT_LE(std::fabs(vertex[i].meanGrey / pixel[i].meanGrey - 1), BrightnessAgreement);
+        EXPECT_GE(vertex[i].meanGrey, 0.18f);
         EXPECT_LE(pixel[i].nearWhite, 0.01f);
         EXPECT_LE(vertex[i].nearWhite, 0.01f);
     }
