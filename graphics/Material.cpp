@@ -142,11 +142,14 @@ void Material::buildOpaqueVertexLit(World& world)
     MaterialColors& colours = *technique.getMaterialColors();
     colours.diffuse = diffuseColour;
     // The highlight of per-pixel lighting, as sharp and in the specular map's average colour,
-    // so that a surface shines as much in both lighting modes.
-    const TextureObject* specularMap = world.getTexture(specularMapName);
-    const bool highlighted = present(specularMap);
+    // so that a surface shines as much in both lighting modes. Only that colour is kept, so
+    // the map is read past the World's texture cache, which would hold it for good.
+    TextureObject specularMap;
+    if (!specularMapName.empty())
+        specularMap.loadFile(world.assetPath + specularMapName);
+    const bool highlighted = present(&specularMap);
     if (highlighted) {
-        colours.specular = averageColour(*specularMap->texture);
+        colours.specular = averageColour(*specularMap.texture);
         colours.specular.w = 0;
     }
     colours.power = shininess * 100;
