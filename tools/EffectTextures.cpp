@@ -115,7 +115,7 @@ Image portalGlow(const std::vector<RecipeLine>& recipe)
             intensity = std::max(fill, smoothstep(0.8f, 0.97f, frame));
         } else {
             float edge = std::max(std::fabs(x), std::fabs(y));
-            intensity = 0.75f * std::exp(-away / 0.12f) * smoothstep(1.0f, 0.9f, edge);
+            intensity = 0.75f * std::exp(-away / 0.2f) * smoothstep(1.0f, 0.9f, edge);
         }
         return glowing(effect.ramp, intensity);
     });
