@@ -100,19 +100,20 @@ Image portalGlow(const std::vector<RecipeLine>& recipe)
     EffectRecipe effect = readEffect(recipe);
     TileNoise noise(effect.seed);
     return paintCentred(effect.size, [&](float x, float y) {
-        // Inside the doorway, u and v run -1..1 across it; outside, `away` is the distance
-        // from its frame in picture units.
+        // Inside the doorway, u and v run -1..1 across it (v down the picture); outside,
+        // `away` is the distance from it in picture units.
         float u = x / portalOpeningWidth, v = y / portalOpeningHeight;
-        float frame = std::max(std::fabs(u), std::fabs(v));
         float away = std::hypot(std::max(std::fabs(x) - portalOpeningWidth, 0.0f),
                                 std::max(std::fabs(y) - portalOpeningHeight, 0.0f));
         float intensity;
-        if (frame <= 1.0f) {
-            float r = std::hypot(u, v);
+        if (std::max(std::fabs(u), std::fabs(v)) <= 1.0f) {
+            // Light swirls in from the sides and the top towards a dark middle, so that a
+            // figure standing in the doorway stands out against it; the doorway's foot is
+            // left dark for the same reason.
+            float frame = std::max(std::fabs(u), -v);
             float n = noise.fractal(u * 0.5f + 0.5f, v * 0.5f + 0.5f, 3, 4, 0.5f);
-            float swirl = 0.5f + 0.5f * std::sin(7.0f * r - 3.0f * std::atan2(v, u) + 4.0f * n);
-            float fill = 0.55f + 0.15f * swirl + 0.2f * std::exp(-2.0f * r * r);
-            intensity = std::max(fill, smoothstep(0.8f, 0.97f, frame));
+            float swirl = 0.5f + 0.5f * std::sin(7.0f * std::hypot(u, v) - 3.0f * std::atan2(v, u) + 4.0f * n);
+            intensity = 0.05f + 0.1f * swirl + 0.85f * smoothstep(0.7f, 0.97f, frame);
         } else {
             float edge = std::max(std::fabs(x), std::fabs(y));
             intensity = 0.75f * std::exp(-away / 0.2f) * smoothstep(1.0f, 0.9f, edge);

@@ -19,8 +19,8 @@ Image explosionFrame(const std::vector<RecipeLine>& recipe, int frame);
 Image smokePuff(const std::vector<RecipeLine>& recipe);
 
 // portal: a glowing doorway in the middle of the picture (portalOpeningWidth and
-// portalOpeningHeight of it), filled with swirling light and framed by a bright rim, with
-// a halo fading out around it to the picture's edge.
+// portalOpeningHeight of it): a bright frame at its sides and top, light swirling in from
+// it towards a dark middle, and a halo fading out around it to the picture's edge.
 // Lines: size, seed, colour <position> <#c>.
 Image portalGlow(const std::vector<RecipeLine>& recipe);
 
