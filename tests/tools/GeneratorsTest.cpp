@@ -101,10 +101,6 @@ TEST(MaterialTextures, TilesWithoutASeam)
     EXPECT_LT(seam, 2.0f * inside + 0.5f);
 }
 
-// Letters and digits too tall for the cells and padding would be cut at the cell edges
-// or bleed into the neighbours, so the sheet refuses them; at a size that fits, the
-// descenders stay whole, and other characters that would overrun (an accented capital)
-// are drawn smaller inside the padding.
 // The exit's picture drawn over a black-to-white ramp, so that grey is the glow's
 // intensity. Its doorway (the middle half of the width, two thirds of the height) has a
 // bright frame at its sides and top and grows dark towards its middle and its foot, where
@@ -132,6 +128,10 @@ TEST(PortalGlow, FramesADarkDoorwayAndFadesAHaloOutToTheEdge)
     }
 }
 
+// Letters and digits too tall for the cells and padding would be cut at the cell edges
+// or bleed into the neighbours, so the sheet refuses them; at a size that fits, the
+// descenders stay whole, and other characters that would overrun (an accented capital)
+// are drawn smaller inside the padding.
 TEST(GlyphSheet, FailsRatherThanCuttingLettersAndShrinksOtherCharactersThatOverrunThePadding)
 {
     auto sheet = [](const std::string& pixels, int padding) {
