@@ -10,12 +10,18 @@
 
 # Level surfaces.
 qel_material_maps(rock)
+qel_material_maps(basalt EMISSIVE)
+qel_material_maps(mossstone)
 qel_material_maps(brick)
+qel_material_maps(slate)
 qel_material_maps(wood)
+qel_material_maps(lacquer)
 qel_material_maps(metal EMISSIVE)
 qel_material_maps(lava EMISSIVE)
 qel_material_maps(acid EMISSIVE)
+qel_material_maps(water EMISSIVE)
 qel_material_maps(grate)
+qel_material_maps(column)
 qel_texture(portal.tga portal)
 
 # Effects: explosion flip-books (plain and gas) and smoke.

@@ -3,6 +3,7 @@
 #include "tools/ColourRamp.h"
 #include "tools/ContentError.h"
 #include "tools/Noise.h"
+#include "tools/PortalShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,14 +100,25 @@ Image portalGlow(const std::vector<RecipeLine>& recipe)
     EffectRecipe effect = readEffect(recipe);
     TileNoise noise(effect.seed);
     return paintCentred(effect.size, [&](float x, float y) {
-        float r = std::hypot(x * 1.2f, y);
-        float angle = std::atan2(y, x);
-        float n = noise.fractal(x * 0.5f + 0.5f, y * 0.5f + 0.5f, 3, 4, 0.5f);
-        float bands = 0.5f + 0.5f * std::sin(9.0f * r - 3.0f * angle + 4.0f * n);
-        float core = std::exp(-3.0f * r * r);
-        float edge = std::max(std::fabs(x), std::fabs(y));
-        float rim = smoothstep(0.78f, 0.9f, edge) * smoothstep(1.0f, 0.93f, edge);
-        return glowing(effect.ramp, core * (0.55f + 0.45f * bands) + 0.8f * rim);
+        // Inside the doorway, u and v run -1..1 across it (v down the picture); outside,
+        // `away` is the distance from it in picture units.
+        float u = x / portalOpeningWidth, v = y / portalOpeningHeight;
+        float away = std::hypot(std::max(std::fabs(x) - portalOpeningWidth, 0.0f),
+                                std::max(std::fabs(y) - portalOpeningHeight, 0.0f));
+        float intensity;
+        if (std::max(std::fabs(u), std::fabs(v)) <= 1.0f) {
+            // Light swirls in from the sides and the top towards a dark middle, so that a
+            // figure standing in the doorway stands out against it; the doorway's foot is
+            // left dark for the same reason.
+            float frame = std::max(std::fabs(u), -v);
+            float n = noise.fractal(u * 0.5f + 0.5f, v * 0.5f + 0.5f, 3, 4, 0.5f);
+            float swirl = 0.5f + 0.5f * std::sin(7.0f * std::hypot(u, v) - 3.0f * std::atan2(v, u) + 4.0f * n);
+            intensity = 0.05f + 0.1f * swirl + 0.85f * smoothstep(0.7f, 0.97f, frame);
+        } else {
+            float edge = std::max(std::fabs(x), std::fabs(y));
+            intensity = 0.75f * std::exp(-away / 0.2f) * smoothstep(1.0f, 0.9f, edge);
+        }
+        return glowing(effect.ramp, intensity);
     });
 }
 

@@ -18,7 +18,9 @@ Image explosionFrame(const std::vector<RecipeLine>& recipe, int frame);
 // Lines: size, seed, colour <#c>.
 Image smokePuff(const std::vector<RecipeLine>& recipe);
 
-// portal: a glowing doorway: a bright core, swirling bands and a glowing rim.
+// portal: a glowing doorway in the middle of the picture (portalOpeningWidth and
+// portalOpeningHeight of it): a bright frame at its sides and top, light swirling in from
+// it towards a dark middle, and a halo fading out around it to the picture's edge.
 // Lines: size, seed, colour <position> <#c>.
 Image portalGlow(const std::vector<RecipeLine>& recipe);
 

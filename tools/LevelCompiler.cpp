@@ -3,6 +3,7 @@
 #include "tools/CellGrid.h"
 #include "tools/ContentError.h"
 #include "tools/MeshBuilder.h"
+#include "tools/PortalShape.h"
 
 #include <charconv>
 #include <map>
@@ -172,9 +173,14 @@ private:
         }
     }
 
-    // The exit glows just behind the play plane, its picture spanning the whole opening.
-    void addPortal(ScenePart& part, const WorldRect& r)
+    // The exit glows just behind the play plane; its picture grows around the opening, so
+    // that the doorway in its middle covers the opening and the rest shines on the walls.
+    void addPortal(ScenePart& part, const WorldRect& opening)
     {
+        float cx = (opening.x0 + opening.x1) / 2.0f, cy = (opening.y0 + opening.y1) / 2.0f;
+        float halfWidth = (opening.x1 - opening.x0) / 2.0f / portalOpeningWidth;
+        float halfHeight = (opening.y1 - opening.y0) / 2.0f / portalOpeningHeight;
+        WorldRect r{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
         float z = level_.depth / 4.0f;
         MeshBuilder(part).addQuad({{{{r.x0, r.y0, z}, 0, 0},
                                     {{r.x1, r.y0, z}, 1, 0},

@@ -8,9 +8,9 @@ namespace QEL::tools {
 
 // Compiles a level into a scene:
 // - visible geometry: every solid cell's front face and its faces towards open cells,
-//   a backdrop behind the open cells, decor quads, a glowing portal over each exit and
-//   a margin of border rock around the map, all cut into chunks of 8 × 8 cells per
-//   material so that the renderer can cull and light them piecewise;
+//   a backdrop behind the open cells, decor quads, a glowing portal over and around
+//   each exit and a margin of border rock around the map, all cut into chunks of 8 × 8
+//   cells per material so that the renderer can cull and light them piecewise;
 // - "collision" entities: solid, deadly, enemy-only and exit cells merged into few
 //   boxes, and the declared message, reverb, final-music and checkpoint zones;
 // - the player, zombies, cannons and sound emitters, and the point lights.

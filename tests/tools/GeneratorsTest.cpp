@@ -1,6 +1,7 @@
 // Contracts of the content generators that the engine and the game rely on.
 
 #include "tools/ContentError.h"
+#include "tools/EffectTextures.h"
 #include "tools/MaterialTextures.h"
 #include "tools/MenuTextures.h"
 #include "tools/ModelRecipe.h"
@@ -98,6 +99,33 @@ TEST(MaterialTextures, TilesWithoutASeam)
         inside += std::fabs(diffuse.at(31, y).r - diffuse.at(32, y).r);
     }
     EXPECT_LT(seam, 2.0f * inside + 0.5f);
+}
+
+// The exit's picture drawn over a black-to-white ramp, so that grey is the glow's
+// intensity. Its doorway (the middle half of the width, two thirds of the height) has a
+// bright frame at its sides and top and grows dark towards its middle and its foot, where
+// a figure stands; around it a halo fades out to black at the picture's edge.
+TEST(PortalGlow, FramesADarkDoorwayAndFadesAHaloOutToTheEdge)
+{
+    constexpr int size = 96, middle = size / 2;
+    const Image picture = portalGlow(recipe("size 96\nseed 5\ncolour 0 #000000\ncolour 1 #ffffff\n"));
+    auto grey = [&](int x, int y) { return picture.at(x, y).g; };
+    // Pixels 24..71 across and 16..79 down lie within the doorway.
+    for (int x : {24, 71}) EXPECT_GE(grey(x, middle), 0.85f) << "the side of the frame at " << x;
+    EXPECT_GE(grey(middle, 16), 0.85f) << "the top of the frame";
+    EXPECT_LE(grey(middle, middle), 0.25f) << "the doorway's middle";
+    EXPECT_LE(grey(middle, 79), 0.25f) << "the doorway's foot";
+    EXPECT_LT(grey(middle, middle), grey(27, middle));
+    EXPECT_LT(grey(27, middle), grey(25, middle));
+    const std::vector<int> outwards = {22, 14, 6, 0};
+    EXPECT_GE(grey(outwards.front(), middle), 0.5f) << "the halo just outside the frame";
+    for (size_t i = 1; i < outwards.size(); ++i)
+        EXPECT_LT(grey(outwards[i], middle), grey(outwards[i - 1], middle)) << outwards[i];
+    for (int edge : {0, size - 1}) {
+        EXPECT_LE(grey(edge, middle), 0.02f);
+        EXPECT_LE(grey(middle, edge), 0.02f);
+        EXPECT_EQ(toByte(grey(edge, edge)), 0) << "a black corner";
+    }
 }
 
 // Letters and digits too tall for the cells and padding would be cut at the cell edges

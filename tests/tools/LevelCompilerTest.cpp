@@ -136,6 +136,26 @@ TEST(LevelCompiler, GeometryFacesTheViewerWithConsistentTangentFrames)
     EXPECT_GT(frontFaces, 2 * 30) << "at least the map's solid cells face the camera";
 }
 
+// The exit's picture spans twice the opening's width and one and a half times its height
+// around the opening's centre, so that the doorway painted in the picture's middle covers
+// the opening and its halo shines on the walls round it. The test map's exit opens over
+// x 256..288, y 32..96.
+TEST(LevelCompiler, ExitGlowGrowsAroundTheOpeningWithItsDoorwayOverIt)
+{
+    SceneData scene = compile(std::string(header) + map);
+    std::vector<SceneVertex> corners;
+    for (const SceneObjectRecord& object : scene.objects)
+        if (scene.materials[size_t(object.material)].name == "glow")
+            for (const ScenePart& part : scene.meshes[size_t(object.mesh)].parts)
+                corners.insert(corners.end(), part.vertices.begin(), part.vertices.end());
+    ASSERT_EQ(corners.size(), 4u);
+    for (const SceneVertex& corner : corners) {
+        EXPECT_EQ(corner.position.x, corner.u == 1.0f ? 304.0f : 240.0f);
+        EXPECT_EQ(corner.position.y, corner.v == 1.0f ? 112.0f : 16.0f);
+        EXPECT_EQ(corner.position.z, 16.0f) << "behind the play plane, in front of the backdrop";
+    }
+}
+
 TEST(LevelCompiler, LinesOfBlanksAndCarriageReturnsAreSkipped)
 {
     const SceneData scene = compile("\r\r\r\n \t\r\n" + std::string(header) + map);
