@@ -47,8 +47,9 @@ CombinedLightConstants::CombinedLightConstants(SubPass& pass)
 {
     GpuProgram& pixelProgram = *pass.getPixelProgram();
     for (size_t i = 0; i < LightsPerDraw; ++i) {
-        lightPositions[i] = pixelProgram.getConstant("lightPosition" + std::to_string(i));
-        lightColours[i] = pixelProgram.getConstant("lightColor" + std::to_string(i));
+        const std::string element = "[" + std::to_string(i) + "]";
+        lightPositions[i] = pixelProgram.getConstant("lightPositions" + element);
+        lightColours[i] = pixelProgram.getConstant("lightColors" + element);
     }
 }
 

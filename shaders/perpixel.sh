@@ -31,38 +31,8 @@ float shininess;
 // unit, 8 / radius (w), and colour; only the first lightCount count.
 int lightCount;
 bool laterLights;
-float4 lightPosition0;
-float4 lightPosition1;
-float4 lightPosition2;
-float4 lightPosition3;
-float4 lightPosition4;
-float4 lightPosition5;
-float4 lightPosition6;
-float4 lightPosition7;
-float4 lightPosition8;
-float4 lightPosition9;
-float4 lightPosition10;
-float4 lightPosition11;
-float4 lightPosition12;
-float4 lightPosition13;
-float4 lightPosition14;
-float4 lightPosition15;
-float4 lightColor0;
-float4 lightColor1;
-float4 lightColor2;
-float4 lightColor3;
-float4 lightColor4;
-float4 lightColor5;
-float4 lightColor6;
-float4 lightColor7;
-float4 lightColor8;
-float4 lightColor9;
-float4 lightColor10;
-float4 lightColor11;
-float4 lightColor12;
-float4 lightColor13;
-float4 lightColor14;
-float4 lightColor15;
+float4 lightPositions[16];
+float4 lightColors[16];
 float density;
 float4 fogColor;
 
@@ -241,17 +211,9 @@ float4 ps_lights(LightsOutput input) : COLOR
 {
     Surface surface = readSurface(input.uv, input.normal);
     LitPoint lit = litPoint(surface, input);
-    const float4 positions[16] = {lightPosition0,  lightPosition1,  lightPosition2,  lightPosition3,
-                                  lightPosition4,  lightPosition5,  lightPosition6,  lightPosition7,
-                                  lightPosition8,  lightPosition9,  lightPosition10, lightPosition11,
-                                  lightPosition12, lightPosition13, lightPosition14, lightPosition15};
-    const float4 colours[16] = {lightColor0,  lightColor1,  lightColor2,  lightColor3,
-                                lightColor4,  lightColor5,  lightColor6,  lightColor7,
-                                lightColor8,  lightColor9,  lightColor10, lightColor11,
-                                lightColor12, lightColor13, lightColor14, lightColor15};
     float3 colour = 0;
     for (int i = 0; i < lightCount; ++i)
-        colour += shadeLight(surface, lit, positions[i], colours[i]);
+        colour += shadeLight(surface, lit, lightPositions[i], lightColors[i]);
     // Each pass of the per-light way saturates in the frame; the sum of positive shares
     // saturates the same way at the end.
     colour = saturate(colour);

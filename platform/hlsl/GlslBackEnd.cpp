@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <string_view>
 
 namespace QEL::hlsl {
@@ -192,7 +193,23 @@ private:
         constant.storage.offset = offset;
         if (constant.desc.constantClass == ConstantClass::Matrix && !placeMatrix(blockTypeId, blockType, member, constant))
             return;
-        result.constants.push_back(std::move(constant));
+        result.constants.push_back(constant);
+        if (constant.desc.elements > 1) addElements(blockType, member, constant);
+    }
+
+    // Each element of an array is a constant of its own too, named "name[i]", so that a
+    // program can index lights or bones by a loop counter and the engine still sets them
+    // one by one.
+    void addElements(spvc_type blockType, unsigned member, const Constant& array) {
+        unsigned stride = 0;
+        if (!check(spvc_compiler_type_struct_member_array_stride(compiler, blockType, member, &stride))) return;
+        for (uint32_t i = 0; i < array.desc.elements; ++i) {
+            Constant element = array;
+            element.desc.name += "[" + std::to_string(i) + "]";
+            element.desc.elements = 1;
+            element.storage.offset += i * stride;
+            result.constants.push_back(std::move(element));
+        }
     }
 
     // Type, class and shape; false (with a message) for what a constant table cannot set.

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"shaders/perpixel.sh", "ps_lights", "ps_3_0",
                     {{"optSpecular", false}, {"optBumpMap", false}, {"optSpecMap", false}, {"optEmissive", false}},
                     {"diffuseMap", "diffuseColor", "viewPosition", "density", "fogColor", "lightCount", "laterLights",
-                     "lightPosition0", "lightPosition7", "lightColor0", "lightColor7"}},
+                     "lightPositions[0]", "lightPositions[7]", "lightColors[0]", "lightColors[7]"}},
         ProgramCase{"shaders/perpixel.sh", "ps_lights", "ps_3_0",
                     {{"optSpecular", true}, {"optBumpMap", true}, {"optSpecMap", true}, {"optEmissive", true}},
                     {"diffuseMap", "normalMap", "specularMap", "emissiveMap", "diffuseColor", "shininess",

@@ -280,8 +280,8 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToSixteenLights)
     EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 16);
     EXPECT_FALSE(pixel.getConstant("laterLights")->value.boolValue());
     // The shader takes each light's reach as texels of the attenuation volume per unit.
-    EXPECT_EQ(pixel.getConstant("lightPosition15")->value.vector(), (Vector4{0, 0, 1.5f, 8.0f / 25}));
-    EXPECT_EQ(device.linesStartingWith("constant lightColor15").size(), 1u);
+    EXPECT_EQ(pixel.getConstant("lightPositions[15]")->value.vector(), (Vector4{0, 0, 1.5f, 8.0f / 25}));
+    EXPECT_EQ(device.linesStartingWith("constant lightColors[15]").size(), 1u);
 }
 
 // Lights beyond the sixteen of one draw come in further draws of the object, each added on
@@ -303,13 +303,13 @@ TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondSixteenInFurtherDraws)
         device.log.clear();
         world.renderFrame();
         EXPECT_EQ(device.linesStartingWith("constant laterLights").size(), c.draws);
-        EXPECT_EQ(device.linesStartingWith("constant lightPosition0").size(), c.draws - (c.lights == 0 ? 1 : 0));
+        EXPECT_EQ(device.linesStartingWith("constant lightPositions[0]").size(), c.draws - (c.lights == 0 ? 1 : 0));
         GpuProgram& pixel = *world.objects[0]->material->combinedTechnique->subPasses.front().getPixelProgram();
         const int last = c.lights - static_cast<int>(c.draws - 1) * 16;
         EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), last);
         EXPECT_EQ(pixel.getConstant("laterLights")->value.boolValue(), c.draws > 1);
         if (last > 0) {
-            EXPECT_EQ(pixel.getConstant("lightPosition" + std::to_string(last - 1))->value.vector(),
+            EXPECT_EQ(pixel.getConstant("lightPositions[" + std::to_string(last - 1) + "]")->value.vector(),
                       (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
         }
     }

@@ -162,5 +162,36 @@ TEST_F(ConstantSetters, SamplersAndUnknownHandlesCannotBeSet) {
     EXPECT_TRUE(recorder->callsNamed("setShaderConstants").empty());
 }
 
+// A loop reads the lights by index; the engine sets each one by the element's own name.
+TEST_F(ConstantSetters, EachElementOfAnArrayIsSetByItsOwnName) {
+    const CompileResult arrays = compile(R"(
+float4 colours[3];
+float weights[2];
+int count;
+float4 ps_main(float2 uv : TEXCOORD0) : COLOR
+{
+    float4 sum = 0;
+    for (int i = 0; i < count; ++i) sum += colours[i] * weights[i % 2];
+    return sum;
+}
+)", "ps_main", "ps_3_0");
+    ASSERT_TRUE(arrays.code) << arrays.messages;
+    ASSERT_EQ(device->createPixelShader(*arrays.code, shader), gpu::Result::Ok);
+    const auto& table = arrays.constants;
+    ASSERT_FALSE(table.find("colours[3]"));
+    ASSERT_EQ(table.desc(table.find("colours[2]").value()).elements, 1u);
+
+    // std140 gives every element of an array a register of its own.
+    const std::array<float, 4> v{1.5f, 2.5f, 3.5f, 4.5f};
+    ASSERT_EQ(table.setVector(*device, shader.get(), table.find("colours[2]").value(), v), gpu::Result::Ok);
+    ASSERT_EQ(table.setFloat(*device, shader.get(), table.find("weights[1]").value(), 7), gpu::Result::Ok);
+    const auto calls = recorder->callsNamed("setShaderConstants");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].ints.at(1), 32);
+    EXPECT_EQ(calls[0].floats, (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+    EXPECT_EQ(calls[1].ints.at(1), 48 + 16);
+    EXPECT_EQ(calls[1].floats, (std::vector<float>{7}));
+}
+
 }  // namespace
 }  // namespace QEL::hlsl
