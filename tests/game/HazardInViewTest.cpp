@@ -199,7 +199,8 @@ private:
         jumpFrom = player->body.position;
         seenAtStart.clear();
         met.clear();
-        for (const auto& [entity, entry] : tracked) seenAtStart[entry.number] = outOfView(*world->camera, entry.hazard.extent);
+        for (const auto& [entity, entry] : tracked)
+            seenAtStart[entry.number] = {outOfView(*world->camera, entry.hazard.extent), entry.hazard.extent};
     }
 
     void noteMeetings()
@@ -220,7 +221,8 @@ private:
             std::snprintf(line, sizeof line, "%.2f s: the jump from column %d row %d meets a %s at %s, %.0f units (%.1f cells) outside the view",
                           jumpStart, column(jumpFrom.x), column(jumpFrom.y), hazard.kind.c_str(),
                           cellsOf(hazard.extent).c_str(), distance, distance / cell);
-            outOfSight.push_back(line);
+            const auto cannon = seenAtStart.find(hazard.cannon);
+            outOfSight.push_back(line + (cannon == seenAtStart.end() ? "" : " (its cannon at " + cellsOf(cannon->second.extent) + ")"));
         }
     }
 
@@ -229,7 +231,7 @@ private:
     float missedBy(int number) const
     {
         const auto seen = seenAtStart.find(number);
-        return seen == seenAtStart.end() ? std::numeric_limits<float>::infinity() : seen->second;
+        return seen == seenAtStart.end() ? std::numeric_limits<float>::infinity() : seen->second.outside;
     }
 
     Player* player = nullptr;
@@ -243,7 +245,11 @@ private:
     double jumpStart = 0;
     int jumpDeaths = 0;
     Vector3 jumpFrom;
-    std::map<int, float> seenAtStart;
+    struct Sighting {
+        float outside;
+        Extent extent;
+    };
+    std::map<int, Sighting> seenAtStart;
     std::map<int, Hazard> met;
 };
 
@@ -269,8 +275,8 @@ TEST_P(HazardInView, EveryHazardAJumpMeetsIsOnTheScreenWhenTheJumpBegins)
 
     std::string failures;
     for (const std::string& line : watch->outOfSight) failures += "level " + std::to_string(GetParam()) + ", " + line + "\n";
-    std::printf("level %d: %d jumps met %d hazards, %zu of them out of sight\n%s", GetParam(), watch->jumps,
-                watch->hazardsMet, watch->outOfSight.size(), failures.c_str());
+    std::printf("level %d: %d jumps met %d hazards, %zu of them out of sight\n", GetParam(), watch->jumps,
+                watch->hazardsMet, watch->outOfSight.size());
     EXPECT_GT(watch->hazardsMet, 0) << "no jump met a hazard: the watch sees nothing";
     EXPECT_TRUE(watch->outOfSight.empty()) << failures;
 }
