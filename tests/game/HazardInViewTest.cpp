@@ -1,8 +1,9 @@
 // Each content level played once by its recorded timeline, with the game's own camera:
 // whatever can send the ninja back during a jump — a deadly zone it passes over or near,
 // a zombie, a cannon's shot — must be at least partly on the screen when that jump begins,
-// so that a person sees it before committing to the jump. A shot fired during the jump
-// counts as seen when its cannon was on the screen.
+// so that a person sees it before committing to the jump. A shot counts as seen when it
+// or the cannon that fired it was on the screen (a shot fired during the jump was not
+// there to be seen).
 //
 // A jump begins when the ninja leaves a floor by the jump key, and lasts until it stands
 // on a floor again (or is sent back). Every hazard it meets and every failure is printed
@@ -102,7 +103,7 @@ std::string cellsOf(const Extent& extent)
     return text.str();
 }
 
-// The hazards of the level at one moment, each with a number that stays its own while it lives.
+// Something that can send the ninja back, as it was at one moment.
 struct Hazard {
     std::string kind;
     Extent extent;
@@ -143,6 +144,19 @@ public:
     std::vector<std::string> outOfSight;
 
 private:
+    // A live hazard, with a number that stays its own while it lives.
+    struct Tracked {
+        int number;
+        float age;
+        Hazard hazard;
+    };
+
+    // Where a hazard was when the jump began, and how far outside the view.
+    struct Sighting {
+        float outside;
+        Extent extent;
+    };
+
     // Numbers the hazards that live now: the deadly zones, the zombies, the cannons and
     // their shots. A shot is credited to the cannon nearest to where it is first seen.
     void track()
@@ -161,12 +175,6 @@ private:
         }
         tracked = std::move(live);
     }
-
-    struct Tracked {
-        int number;
-        float age;
-        Hazard hazard;
-    };
 
     static std::string hazardKind(Entity& entity)
     {
@@ -245,10 +253,6 @@ private:
     double jumpStart = 0;
     int jumpDeaths = 0;
     Vector3 jumpFrom;
-    struct Sighting {
-        float outside;
-        Extent extent;
-    };
     std::map<int, Sighting> seenAtStart;
     std::map<int, Hazard> met;
 };
