@@ -11,6 +11,9 @@ labels='^(unit|gl|game|audio|ui)$'
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON -DQEL_BUILD_BENCH=OFF
+else
+  # A test added since the tree was configured must be listed before its program is chosen.
+  cmake -S . -B "$build" > /dev/null
 fi
 # The programs behind the chosen tests, the assets coming from the ordinary build. A test
 # bears its program's name, or that name with a suffix for another way of running it (_wm
