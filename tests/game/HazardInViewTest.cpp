@@ -39,6 +39,12 @@ constexpr double takeOffTime = 0.1;
 // An axis-aligned box in world space.
 struct Extent {
     Vector3 low, high;
+
+    // Corner 0..7: bit 0 picks high x, bit 1 high y, bit 2 high z.
+    Vector3 corner(int i) const
+    {
+        return {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+    }
 };
 
 Extent extentOf(const CollisionBody& body)
@@ -48,10 +54,10 @@ Extent extentOf(const CollisionBody& body)
         return {body.position - r, body.position + r};
     }
     const Matrix4 world = body.worldMatrix();
-    const Vector3 lo = body.boxLow(), hi = body.boxHigh();
+    const Extent local{body.boxLow(), body.boxHigh()};
     Extent extent{Vector3{1, 1, 1} * std::numeric_limits<float>::max(), Vector3{1, 1, 1} * -std::numeric_limits<float>::max()};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p = transformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}, world);
+        const Vector3 p = transformPoint(local.corner(corner), world);
         extent.low = {std::min(extent.low.x, p.x), std::min(extent.low.y, p.y), std::min(extent.low.z, p.z)};
         extent.high = {std::max(extent.high.x, p.x), std::max(extent.high.y, p.y), std::max(extent.high.z, p.z)};
     }
@@ -72,9 +78,7 @@ float outOfView(Camera& camera, const Extent& box)
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f, depth = 0;
     int inFront = 0;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p{corner & 1 ? box.high.x : box.low.x, corner & 2 ? box.high.y : box.low.y,
-                        corner & 4 ? box.high.z : box.low.z};
-        const Vector4 clip = transform(toVector4(p, 1), viewProjection);
+        const Vector4 clip = transform(toVector4(box.corner(corner), 1), viewProjection);
         if (clip.w < camera.near) continue;
         left = std::min(left, clip.x / clip.w);
         right = std::max(right, clip.x / clip.w);
