@@ -225,6 +225,11 @@ void Player::updateFade()
 {
     const float alpha = std::clamp(exiting ? fadeTime : 1 - fadeTime, 0.0f, 1.0f);
     fadeQuad.colour = {0, 0, 0, alpha};
+    // A quad whose 8-bit alpha is 0 changes no pixel, yet blending it costs a pass over the
+    // whole screen.
+    const bool visible = (toArgb(fadeQuad.colour) >> 24) != 0;
+    if (visible && fadeQuad.owner == nullptr) world->overlay->add(&fadeQuad);
+    else if (!visible && fadeQuad.owner != nullptr) world->overlay->remove(&fadeQuad);
     if (!exiting || fadeTime <= 1) return;
     game->quit = true;
     game->result = 1;

@@ -184,6 +184,7 @@ TEST_F(TriggerZoneTest, TheExitFadesTheScreenToBlackAndEndsTheLevelWithResultOne
     EXPECT_GT(player.age, 1.0f / 30 + 1);
     EXPECT_LE(player.age, 1.0f / 30 + 1 + 2 * frameTime + 1e-4f);
     EXPECT_EQ(player.fadeQuad.colour, (Vector4{0, 0, 0, 1}));
+    EXPECT_EQ(player.fadeQuad.owner, world->overlay) << "back for the fade out";
 }
 
 TEST_F(TriggerZoneTest, TheScreenFadesInFromBlackDuringTheFirstSecond)
@@ -195,6 +196,7 @@ TEST_F(TriggerZoneTest, TheScreenFadesInFromBlackDuringTheFirstSecond)
     EXPECT_NEAR(player.fadeQuad.colour.w, 0.5f, frameTime);
     frames(31);
     EXPECT_NEAR(player.fadeQuad.colour.w, 0, 1e-5);
+    EXPECT_EQ(player.fadeQuad.owner, nullptr) << "no longer drawn once clear";
 }
 
 TEST_F(TriggerZoneTest, EscapeEndsTheLevelWithResultZero)
