@@ -2,10 +2,13 @@
 // on OpenGL under Xvfb, per-pixel lighting and glow at 640 x 480: as the device is (shader
 // model 3: one lighting pass per object, the fast glow) and as the game draws them with
 // --shader-model 2 (the reference frame: a pass per light, the reference glow). Every
-// fast view must stay within the mean and the 99.9th percentile of the tolerance. The
-// maximum is printed, not held: a few views still differ by more at a handful of pixels
-// (a pixel of the ninja's silhouette, a spot right beside a light in level 3), where the
-// scenes of reference_frame_gl_tests hold it.
+// fast view must stay within the tolerance: mean, 99.9th percentile and maximum.
+//
+// Where two faces of a model cross, a pixel can meet both at the depth pass's depth and be
+// lit twice, once per face; the two ways then disagree there (the fast way adds its fog
+// once per face, the reference blends its fog pass once per face over the summed light).
+// The models are built so that the views here have no such pixel (see the limb boxes in
+// content/models); a failure at a single pixel of a figure is that, not the lighting.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,10 +79,7 @@ TEST(LevelReferenceFrame, EveryFastViewStaysWithinTheToleranceOfItsReference)
         SCOPED_TRACE(fast[i].name);
         const FrameDifference difference = test::measureDifference(fast[i].rgba, reference[i].rgba);
         std::cout << fast[i].name << ": " << difference << "\n";
-        for (const test::ChannelDifference& channel : difference) {
-            EXPECT_LE(channel.mean, test::MeanTolerance);
-            EXPECT_LE(channel.percentile999, test::PercentileTolerance);
-        }
+        EXPECT_TRUE(test::withinTolerance(difference));
     }
 }
 
