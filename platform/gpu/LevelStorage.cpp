@@ -53,11 +53,15 @@ Result LevelStorage::unlock() {
     return Result::Ok;
 }
 
+BufferStorage::BufferStorage(uint32_t length, Holding holding)
+    : bufferLength(length), holding(holding), memory(holding == Holding::Kept ? length : 0) {}
+
 Result BufferStorage::lock(uint32_t offset, uint32_t size, uint32_t flags, void*& data) {
     if (offset > length()) return Result::InvalidCall;
     if (size == 0) size = length() - offset;
     if (lockActive || size == 0 || size > length() - offset) return Result::InvalidCall;
-    data = memory.data() + offset;
+    if (!kept()) memory.resize(size);
+    data = memory.data() + (kept() ? offset : 0);
     lockActive = true;
     readOnlyLock = (flags & lock::ReadOnly) != 0;
     lockOffset = offset;
@@ -68,6 +72,7 @@ Result BufferStorage::lock(uint32_t offset, uint32_t size, uint32_t flags, void*
 Result BufferStorage::unlock() {
     if (!lockActive) return Result::InvalidCall;
     lockActive = false;
+    if (!kept()) std::vector<uint8_t>().swap(memory);
     return Result::Ok;
 }
 

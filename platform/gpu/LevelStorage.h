@@ -47,23 +47,33 @@ private:
     Box lockedArea;
 };
 
-// A vertex or index buffer's bytes.
+// A vertex or index buffer's bytes. A kept store holds them all for good; a passing one,
+// for a buffer whose bytes live elsewhere (a GL buffer object), holds only the locked
+// range, from the lock to the unlock, for its owner to fill and send.
 class BufferStorage {
 public:
-    explicit BufferStorage(uint32_t length) : memory(length) {}
+    enum class Holding { Kept, Passing };
+
+    explicit BufferStorage(uint32_t length, Holding holding = Holding::Kept);
 
     // Size 0 locks from `offset` to the end.
     Result lock(uint32_t offset, uint32_t size, uint32_t flags, void*& data);
     Result unlock();
 
+    bool kept() const { return holding == Holding::Kept; }
     bool isLocked() const { return lockActive; }
     uint32_t lastLockOffset() const { return lockOffset; }
     uint32_t lastLockSize() const { return lockSize; }
     bool lastLockWasReadOnly() const { return readOnlyLock; }
-    uint32_t length() const { return static_cast<uint32_t>(memory.size()); }
+    uint32_t length() const { return bufferLength; }
+    // All the bytes of a kept store.
     const std::vector<uint8_t>& bytes() const { return memory; }
+    // The first byte of the range locked last (while the lock lasts, for a passing store).
+    const uint8_t* lockedBytes() const { return memory.data() + (kept() ? lockOffset : 0); }
 
 private:
+    uint32_t bufferLength;
+    Holding holding;
     std::vector<uint8_t> memory;
     bool lockActive = false;
     bool readOnlyLock = false;

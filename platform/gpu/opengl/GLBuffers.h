@@ -1,5 +1,5 @@
-// Vertex and index buffers on GL buffer objects, with a system-memory copy that locks hand
-// out; an unlock sends the locked range.
+// Vertex and index buffers on GL buffer objects; locks hand out system memory (a kept copy
+// of a dynamic buffer, the locked range of a static one) and an unlock sends the range.
 #pragma once
 
 #include "platform/gpu/LevelStorage.h"
@@ -24,6 +24,8 @@ public:
     const BufferDesc& desc() const { return description; }
 
 private:
+    void send();
+
     std::shared_ptr<GLShared> shared;
     BufferDesc description;
     BufferStorage storage;

@@ -3,6 +3,7 @@
 #include "tests/platform/gpu/GLTestDevice.h"
 
 #include <cstring>
+#include <vector>
 
 namespace QEL::gpu::test {
 namespace {
@@ -186,6 +187,35 @@ TEST_F(GLResourceTest, ResetResizesTheBackBufferAndKeepsResources) {
     ASSERT_EQ(image.size(), 32u * 16 * 4);
     EXPECT_EQ(image[(8 * 32 + 16) * 4 + 1], 255);
     EXPECT_EQ(device->present(), Result::Ok);
+}
+
+// Static buffers keep no copy beside GL's, dynamic ones do; a lock of either sees what the
+// buffer holds: zeros when new, and every byte written before, in or out of the range.
+TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds) {
+    for (const uint32_t bufferUsage : {usage::WriteOnly, usage::Dynamic | usage::WriteOnly}) {
+        SCOPED_TRACE(bufferUsage);
+        std::unique_ptr<VertexBuffer> buffer;
+        ASSERT_EQ(device->createVertexBuffer(16, bufferUsage, Pool::Default, buffer), Result::Ok);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->lock(0, 0, data, lock::ReadOnly), Result::Ok);
+        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 16),
+                  std::vector<uint8_t>(16, 0));
+        ASSERT_EQ(buffer->unlock(), Result::Ok);
+
+        ASSERT_EQ(buffer->lock(0, 0, data, 0), Result::Ok);
+        for (uint8_t i = 0; i < 16; ++i) static_cast<uint8_t*>(data)[i] = i;
+        ASSERT_EQ(buffer->unlock(), Result::Ok);
+        ASSERT_EQ(buffer->lock(4, 4, data, 0), Result::Ok);
+        EXPECT_EQ(static_cast<uint8_t*>(data)[0], 4) << "the range as it was";
+        std::memset(data, 0xAB, 4);
+        ASSERT_EQ(buffer->unlock(), Result::Ok);
+
+        ASSERT_EQ(buffer->lock(2, 8, data, lock::ReadOnly), Result::Ok);
+        const std::vector<uint8_t> expected{2, 3, 0xAB, 0xAB, 0xAB, 0xAB, 8, 9};
+        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 8), expected);
+        ASSERT_EQ(buffer->unlock(), Result::Ok);
+        EXPECT_EQ(buffer->unlock(), Result::InvalidCall);
+    }
 }
 
 }  // namespace
