@@ -1,6 +1,6 @@
 # Instrumented builds, each in a folder of its own:
-#   -DQEL_SANITIZE=ON  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
-#                      scripts/sanitize.sh builds and runs the tests this way.
+#   -DQEL_SANITIZE=ON  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer,
+#                      asserts on; scripts/sanitize.sh builds and runs the tests this way.
 #   -DQEL_FUZZ=ON      the same with libFuzzer coverage, for the targets in tests/fuzz
 #                      (needs clang; scripts/fuzz.sh).
 # Undefined behaviour stops the program, so a report can never pass unnoticed.
@@ -10,6 +10,15 @@ option(QEL_FUZZ "Build the libFuzzer targets in tests/fuzz (clang only)" OFF)
 if(QEL_SANITIZE OR QEL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+# The sanitizer build is a checked build too, optimised as the release build is but without
+# NDEBUG: asserts run, and a GL error stops the program (platform/gpu/opengl/GLErrorCheck.h).
+if(QEL_SANITIZE)
+  foreach(language IN ITEMS C CXX)
+    foreach(config IN ITEMS RELEASE RELWITHDEBINFO MINSIZEREL)
+      string(REPLACE "-DNDEBUG" "" CMAKE_${language}_FLAGS_${config} "${CMAKE_${language}_FLAGS_${config}}")
+    endforeach()
+  endforeach()
 endif()
 if(QEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

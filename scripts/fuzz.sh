@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz (clang, AddressSanitizer and
+# Builds the libFuzzer targets of tests/fuzz (the fuzz preset: clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs each over its seed corpus and then
 # for the given seconds of fuzzing. Inputs found on the way go to a scratch folder, so the
 # committed corpus stays as it is; a crash is kept in artifacts/fuzz/ and fails the run.
@@ -13,9 +13,7 @@ targets=("$@")
 build=build-fuzz
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DQEL_FUZZ=ON -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=OFF \
-    -DQEL_PARTS="core;collision;platform/audio;game_framework;graphics;tools"
+  cmake --preset fuzz
 fi
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/FormatInfo.h"
 #include "platform/gpu/ResourceChecks.h"
+#include "platform/gpu/opengl/GLErrorCheck.h"
 #include "platform/gpu/opengl/GLWindowMode.h"
 #include "platform/gpu/opengl/MatrixMath.h"
 
@@ -47,6 +48,14 @@ bool insideSurface(const Rect& rect, const SurfaceDesc& desc) {
            static_cast<uint32_t>(rect.right) <= desc.width && static_cast<uint32_t>(rect.bottom) <= desc.height;
 }
 
+// A render target the GL cannot draw into fails its creation instead of staying black.
+template <typename Made, typename Interface>
+Result keepIfDrawable(std::unique_ptr<Made> made, std::unique_ptr<Interface>& out) {
+    const Result result = made->checkTargets();
+    if (succeeded(result)) out = std::move(made);
+    return result;
+}
+
 template <typename Derived, typename Base>
 Derived* ownObject(Base* object) {
     return object ? dynamic_cast<Derived*>(object) : nullptr;
@@ -62,6 +71,7 @@ Result GLDevice::create(void* window, PresentParameters& parameters, const GLFea
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if constexpr (glErrorsStopTheProgram) requestDebugContext();
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
     if (!context) return Result::NotAvailable;
     std::unique_ptr<GLDevice> device(new GLDevice(window, context, features, parameters.enableAutoDepthStencil));
@@ -76,6 +86,7 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
       programs(std::make_unique<ProgramCache>(shared)), state(depthBuffer) {
     shared->observer = this;
     shared->activate();
+    if constexpr (glErrorsStopTheProgram) stopOnGLErrors();
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
@@ -137,7 +148,7 @@ Result GLDevice::buildBackBuffer(const PresentParameters& parameters) {
                            parameters.backBufferWidth, parameters.backBufferHeight};
     backBuffer = std::make_unique<GLSurface>(shared, desc, GLSurface::Image{backBufferTexture, GL_TEXTURE_2D, 0},
                                              *format, nullptr);
-    return Result::Ok;
+    return backBuffer->checkTarget();
 }
 
 void GLDevice::applyWindowMode(const PresentParameters& parameters) {
@@ -158,11 +169,11 @@ Result GLDevice::reset(PresentParameters& parameters) {
     std::unique_ptr<GLSurface> kept = std::move(backBuffer);
     releaseBackBuffer();
     const Result result = buildBackBuffer(parameters);
-    if (failed(result)) return result;
-    if (kept) {
+    if (kept && backBuffer) {
         kept->replaceImage(backBuffer->desc(), backBuffer->image());
         backBuffer = std::move(kept);
     }
+    if (failed(result)) return result;
     presentation = parameters;
     applyWindowMode(parameters);
     useTarget(backBuffer.get());
@@ -466,10 +477,10 @@ Result GLDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels,
     TextureFormat glFormat;
     const Result result = textureFormatFor({TextureShape::Flat, width, height, 1, levels, usage, format, pool},
                                            shared->features.maxTextureSize, made, glFormat);
-    if (succeeded(result))
-        out = std::make_unique<GLTexture2D>(shared, SurfaceDesc{format, usage, pool, MultisampleType::None, width, height},
-                                            made, glFormat);
-    return result;
+    if (failed(result)) return result;
+    return keepIfDrawable(std::make_unique<GLTexture2D>(
+                              shared, SurfaceDesc{format, usage, pool, MultisampleType::None, width, height}, made, glFormat),
+                          out);
 }
 
 Result GLDevice::createCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
@@ -479,10 +490,11 @@ Result GLDevice::createCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_
     TextureFormat glFormat;
     const Result result = textureFormatFor({TextureShape::Cube, edgeLength, edgeLength, 1, levels, usage, format, pool},
                                            shared->features.maxTextureSize, made, glFormat);
-    if (succeeded(result))
-        out = std::make_unique<GLCubeTexture>(
-            shared, SurfaceDesc{format, usage, pool, MultisampleType::None, edgeLength, edgeLength}, made, glFormat);
-    return result;
+    if (failed(result)) return result;
+    return keepIfDrawable(std::make_unique<GLCubeTexture>(
+                              shared, SurfaceDesc{format, usage, pool, MultisampleType::None, edgeLength, edgeLength},
+                              made, glFormat),
+                          out);
 }
 
 Result GLDevice::createVolumeTexture(uint32_t width, uint32_t height, uint32_t depthSize, uint32_t levels,

@@ -69,6 +69,14 @@ SurfaceDesc levelDesc(SurfaceDesc desc, uint32_t level) {
 
 bool renderTarget(const SurfaceDesc& desc) { return (desc.usage & usage::RenderTarget) != 0; }
 
+Result checkEachTarget(const std::vector<std::unique_ptr<GLSurface>>& surfaces) {
+    for (const auto& surface : surfaces) {
+        if (!renderTarget(surface->desc())) continue;
+        if (const Result result = surface->checkTarget(); failed(result)) return result;
+    }
+    return Result::Ok;
+}
+
 // Defines every level of one 2-D image (a texture, or one face of a cube) and appends a
 // surface for each; lockable levels also get their system copy. The surfaces point into
 // `storage`, so it must already have room for every copy.
@@ -152,6 +160,13 @@ GLuint GLSurface::colorFramebuffer() {
     return framebuffer;
 }
 
+Result GLSurface::checkTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFramebuffer());
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    shared->cache.rebindFramebuffer();
+    return status == GL_FRAMEBUFFER_COMPLETE ? Result::Ok : Result::NotAvailable;
+}
+
 void GLSurface::attachDepth(const GLDepthBuffer* depth) {
     const bool covers = depth && depth->renderbuffer && depth->width >= description.width &&
                         depth->height >= description.height;
@@ -177,6 +192,8 @@ GLTexture2D::GLTexture2D(std::shared_ptr<GLShared> sharedState, SurfaceDesc desc
     storage.reserve(renderTarget(desc) ? 0 : levels);
     defineSurfaceLevels(shared, texture, GL_TEXTURE_2D, desc, levels, format, storage, surfaces);
 }
+
+Result GLTexture2D::checkTargets() const { return checkEachTarget(surfaces); }
 
 GLTexture2D::~GLTexture2D() {
     surfaces.clear();
@@ -211,6 +228,8 @@ GLCubeTexture::GLCubeTexture(std::shared_ptr<GLShared> sharedState, SurfaceDesc 
         defineSurfaceLevels(shared, texture, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, desc, levels, format, storage,
                             surfaces);
 }
+
+Result GLCubeTexture::checkTargets() const { return checkEachTarget(surfaces); }
 
 GLCubeTexture::~GLCubeTexture() {
     surfaces.clear();

@@ -55,6 +55,9 @@ public:
     bool hasDepth() const { return attachedDepth != 0; }
     // A framebuffer with only the image attached, for copies from and into it.
     GLuint colorFramebuffer();
+    // Makes the framebuffer and asks the GL whether it can draw into it: Ok, or NotAvailable
+    // for an image it cannot render to, which would otherwise stay black.
+    Result checkTarget();
     const Image& image() const { return picture; }
     // The back buffer after a reset: same object, new image.
     void replaceImage(SurfaceDesc desc, Image image);
@@ -86,6 +89,8 @@ public:
     Result getSurfaceLevel(uint32_t level, Surface*& surface) override;
     GLuint glName() const override { return texture; }
     GLenum glTarget() const override { return GL_TEXTURE_2D; }
+    // Every level (and face) of a render target checked as `GLSurface::checkTarget` does.
+    Result checkTargets() const;
 
 private:
     std::shared_ptr<GLShared> shared;
@@ -106,6 +111,8 @@ public:
     Result getCubeMapSurface(CubeFace face, uint32_t level, Surface*& surface) override;
     GLuint glName() const override { return texture; }
     GLenum glTarget() const override { return GL_TEXTURE_CUBE_MAP; }
+    // Every level (and face) of a render target checked as `GLSurface::checkTarget` does.
+    Result checkTargets() const;
 
 private:
     GLSurface* find(CubeFace face, uint32_t level) const;

@@ -1,0 +1,37 @@
+#include "platform/gpu/opengl/GLErrorCheck.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace QEL::gpu::gl {
+
+namespace {
+
+void GLAPIENTRY stopAtGLError(GLenum, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message, const void*) {
+    if (type != GL_DEBUG_TYPE_ERROR) return;
+    std::fprintf(stderr, "GL error %u: %s\n", id, message);
+    std::fflush(stderr);
+    std::abort();
+}
+
+bool debugOutputOffered() { return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"); }
+
+}  // namespace
+
+void requestDebugContext() { SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG); }
+
+bool stopOnGLErrors() {
+    if (!debugOutputOffered()) return false;
+    glEnable(GL_DEBUG_OUTPUT);
+    // Reported inside the failing call, so the abort's stack shows who made it.
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    // Only errors: a debug context also reports performance hints and notes.
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
+    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    glDebugMessageCallback(stopAtGLError, nullptr);
+    return true;
+}
+
+}  // namespace QEL::gpu::gl
