@@ -9,8 +9,13 @@ namespace QEL::gpu::gl {
 
 namespace {
 
-void GLAPIENTRY stopAtGLError(GLenum, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message, const void*) {
-    if (type != GL_DEBUG_TYPE_ERROR) return;
+// Errors of GL calls only: a shader that fails to compile is reported too, but the code
+// that compiled it reads the log and refuses it.
+bool callError(GLenum source, GLenum type) { return source == GL_DEBUG_SOURCE_API && type == GL_DEBUG_TYPE_ERROR; }
+
+void GLAPIENTRY stopAtGLError(GLenum source, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message,
+                              const void*) {
+    if (!callError(source, type)) return;
     std::fprintf(stderr, "GL error %u: %s\n", id, message);
     std::fflush(stderr);
     std::abort();
@@ -27,9 +32,9 @@ bool stopOnGLErrors() {
     glEnable(GL_DEBUG_OUTPUT);
     // Reported inside the failing call, so the abort's stack shows who made it.
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    // Only errors: a debug context also reports performance hints and notes.
+    // Nothing else is sent: a debug context also reports performance hints and notes.
     glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_FALSE);
-    glDebugMessageControl(GL_DONT_CARE, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    glDebugMessageControl(GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_ERROR, GL_DONT_CARE, 0, nullptr, GL_TRUE);
     glDebugMessageCallback(stopAtGLError, nullptr);
     return true;
 }

@@ -17,8 +17,8 @@ inline constexpr bool glErrorsStopTheProgram = true;
 // Asks SDL for a debug context for the contexts made from now on.
 void requestDebugContext();
 
-// From now on, an error the driver reports on the current context prints the driver's
-// message and aborts. False when the context offers no debug output.
+// From now on, a GL call that fails on the current context prints the driver's message and
+// aborts. False when the context offers no debug output.
 bool stopOnGLErrors();
 
 }  // namespace QEL::gpu::gl

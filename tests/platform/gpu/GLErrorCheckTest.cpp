@@ -29,6 +29,18 @@ TEST_F(GLErrorCheckTest, AWrongCallAbortsNamingTheDriversMessage) {
     EXPECT_DEATH(wrongGLCall(), "GL error [0-9]+: GL_INVALID_ENUM in glEnable");
 }
 
+TEST_F(GLErrorCheckTest, AShaderThatFailsToCompileIsLeftToItsCompiler) {
+    ASSERT_TRUE(gl::stopOnGLErrors());
+    const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    const char* text = "#version 330 core\nnot a shader";
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_TRUE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    glDeleteShader(shader);
+    EXPECT_EQ(compiled, GL_FALSE);
+}
+
 TEST_F(GLErrorCheckTest, TheDevicesContextStopsAtAWrongCallInCheckedBuildsOnly) {
     if constexpr (gl::glErrorsStopTheProgram) {
         EXPECT_DEATH(wrongGLCall(), "GL error [0-9]+: GL_INVALID_ENUM");
