@@ -75,7 +75,7 @@ void LevelViewer::show(const std::string& level, const Vector4& clearColour, flo
     SceneFile* scene = world_->getScene(level);
     level_.reset(scene->instantiate(*world_));
     ninja_ = standModel("ninja_stay.qel3d", {0, 0, 0}, -halfTurn);
-    for (const SceneEntityRecord& record : scene->entityRecords) {
+    for (const auto& record : scene->entityRecords) {
         const LevelKeyword* keyword = keywordOfEntity(record.typeName);
         if (keyword && keyword->figure)
             figures_.push_back(standModel(keyword->figure, record.placement.position, keyword->figureYaw));
