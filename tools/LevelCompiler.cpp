@@ -201,7 +201,7 @@ private:
                     continue;
                 }
                 const CellDeclaration* declared = level_.declaration(c);
-                if (declared) place(*declaredKeyword(declared->line.keyword()), declared->line, column, row);
+                if (declared && declared->keyword) place(*declared->keyword, declared->line, column, row);
             }
     }
 

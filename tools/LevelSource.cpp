@@ -34,7 +34,7 @@ void declareCell(LevelSource& level, const RecipeLine& line, const LevelKeyword&
     char c = line.word(1)[0];
     if (fixedKeyword(c) || level.cells.count(c)) line.fail(std::string("character '") + c + "' is already taken");
     if (keyword.check) keyword.check(line);
-    level.cells[c] = {keyword.kind, keyword.hasMaterial ? line.word(2) : "", line};
+    level.cells[c] = {keyword.kind, keyword.hasMaterial ? line.word(2) : "", line, &keyword};
 }
 
 void declare(LevelSource& level, const RecipeLine& line)
