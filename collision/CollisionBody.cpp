@@ -148,13 +148,6 @@ bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& 
     return true;
 }
 
-bool sphereBoxContact(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
-                      float radius, Vector3& normal, float& depth)
-{
-    const std::optional<Matrix4> inverse = inverseOf(m);
-    return inverse && contactInFrame(m, *inverse, lo, hi, centre, radius, normal, depth);
-}
-
 bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
                       float radius)
 {

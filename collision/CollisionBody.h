@@ -71,13 +71,8 @@ bool collideSpheres(CollisionBody& a, CollisionBody& b, Vector3& responseA, Vect
 bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& responseSphere,
                       Vector3& responseBox);
 
-// Contact of a sphere with the box [lo, hi] in the local frame of m. On contact, normal
-// is the sum of the touched face normals mapped by m's upper 3x3 (so it carries the box
-// scale) and depth is radius minus the distance to the box. A centre inside the box
-// gives a zero normal. A box whose matrix has no inverse is never touched.
-bool sphereBoxContact(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
-                      float radius, Vector3& normal, float& depth);
-
+// Whether a sphere reaches the box [lo, hi] in the local frame of m, touching at exactly
+// the radius included. A box whose matrix has no inverse is never touched.
 bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
                       float radius);
 // The same for a box body where it stands.

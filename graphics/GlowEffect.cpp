@@ -19,8 +19,9 @@ namespace QEL {
 
 namespace {
 
-// The blur's tap spacing along a row, in texture units; along a column it is scaled by
-// the screen's aspect so that both directions spread as far in pixels.
+// Twice the blur's tap spacing along a row, in texture units (the shader steps by half of
+// it); along a column it is scaled by the screen's aspect so that both directions spread
+// as far in pixels.
 constexpr float BlurSpacing = 0.019f;
 const Vector4 GlowShare{0.2f, 0.2f, 0.2f, 1};
 const Vector4 FrameShare{0.8f, 0.8f, 0.8f, 1};

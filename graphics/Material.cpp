@@ -77,6 +77,13 @@ ShaderConstant& pixelConstant(SubPass& pass, const char* name)
     return *constant;
 }
 
+// For the techniques the World draws with no per-object constant but the world matrix.
+void resolveWorldMatrix(Technique& technique)
+{
+    technique.worldMatrix = technique.subPasses.front().getVertexProgram()->getConstant("matWorldMatrix");
+    technique.worldMatrix->source = ConstantSource::WorldMatrix;
+}
+
 void addViewProjection(SubPass& pass, const char* name)
 {
     vertexConstant(pass, name).source = ConstantSource::ViewProjectionMatrix;
@@ -226,6 +233,7 @@ void Material::buildDepth(World& world)
     options.setBool("optTexture", alphaTested);
     compilePrograms(pass, world.lightingResources().zfillSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS11}, options);
     addViewProjection(pass, "matProjViewMatrix");
+    resolveWorldMatrix(technique);
     setAlphaTestState(pass);
     if (alphaTested)
         addSampler(pass, "diffuseTexture", diffuseTexture);
@@ -300,6 +308,7 @@ void Material::buildEmissive(World& world)
         addSampler(pass, "emissiveMap", emissiveTexture);
     addSampler(pass, "diffuseMap", diffuseTexture);
     addViewProjection(pass, "matViewProjMatrix");
+    resolveWorldMatrix(technique);
     setGeometryStates(pass);
     setAlphaTestState(pass);
 }
@@ -312,6 +321,7 @@ void Material::buildFog(World& world)
     options.setBool("optAdditive", additive);
     compilePrograms(pass, world.lightingResources().fogSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS20}, options);
     addViewProjection(pass, "matViewProjMatrix");
+    resolveWorldMatrix(technique);
     addFogConstants(world, pass);
     if (additive)
         addSampler(pass, "diffuseMap", diffuseTexture);

@@ -11,6 +11,7 @@
 namespace QEL {
 
 class RenderInstance;
+class ShaderConstant;
 
 // A pass with its own vertex layout and an ordered list of sub-passes; drawing objects
 // with it applies the technique's pass, then draws them once per sub-pass.
@@ -28,6 +29,10 @@ public:
     std::unique_ptr<StreamMap> streamMap;
     // A deque keeps earlier sub-passes in place when another is added.
     std::deque<SubPass> subPasses;
+    // The first sub-pass's world matrix, for a technique whose drawer sets it per object:
+    // looked up when the technique is built, so that drawing looks up nothing by name.
+    // Null for the others.
+    ShaderConstant* worldMatrix = nullptr;
 };
 
 }  // namespace QEL

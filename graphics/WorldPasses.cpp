@@ -10,7 +10,6 @@
 #include "graphics/PassStates.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderQueue.h"
-#include "graphics/ShaderConstant.h"
 #include "graphics/World.h"
 
 namespace QEL {
@@ -37,14 +36,6 @@ Vector4 vertexFogColour(const Vector4& clearColour)
 {
     auto lifted = [](float channel) { return std::min(1.0f, GlowingFog * channel); };
     return {lifted(clearColour.x), lifted(clearColour.y), lifted(clearColour.z), clearColour.w};
-}
-
-// The world-matrix constant of a technique's vertex program.
-ShaderConstant* worldMatrixConstant(Technique& technique)
-{
-    ShaderConstant* constant = technique.subPasses.front().getVertexProgram()->getConstant("matWorldMatrix");
-    constant->source = ConstantSource::WorldMatrix;
-    return constant;
 }
 
 Technique* emissiveOfLit(const Material& material)
@@ -181,7 +172,7 @@ void World::drawDepthPass()
         Technique* depth = object->visible ? object->material->depthTechnique.get() : nullptr;
         if (depth == nullptr)
             continue;
-        object->vertexConstantOverrides.push_back(worldMatrixConstant(*depth));
+        object->vertexConstantOverrides.push_back(depth->worldMatrix);
         depthQueue->add(*object, depth);
     }
     depthQueue->flush();
@@ -263,7 +254,7 @@ void World::drawMainPass(Technique* (*select)(const Material&))
         Technique* technique = object->visible ? select(*object->material) : nullptr;
         if (technique == nullptr)
             continue;
-        object->vertexConstantOverrides.push_back(worldMatrixConstant(*technique));
+        object->vertexConstantOverrides.push_back(technique->worldMatrix);
         mainQueue->add(*object, technique);
     }
     mainQueue->flush();

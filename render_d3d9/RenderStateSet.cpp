@@ -1,5 +1,6 @@
 #include "render_d3d9/RenderStateSet.h"
 
+#include "core/KeyedRows.h"
 #include "render_d3d9/ModuleState.h"
 #include "render_d3d9/StateTranslation.h"
 
@@ -7,83 +8,85 @@ namespace QEL::d3d9 {
 
 namespace {
 
-using gpu::RenderState;
+namespace Engine = QEL::RenderState;
+using Device = gpu::RenderState;
 
-struct StateRow {
-    RenderState state;
+struct DeviceState {
+    Device state;
     uint32_t (*translate)(uint32_t);
 };
 
-// One row per entry of the set, in index order.
-constexpr StateRow States[QEL::RenderStateSet::StateCount] = {
-    {RenderState::ZEnable, asStored},                           // 0
-    {RenderState::FillMode, fillMode},                          // 1
-    {RenderState::ShadeMode, shadeMode},                        // 2
-    {RenderState::ZWriteEnable, asStored},                      // 3
-    {RenderState::AlphaTestEnable, asStored},                   // 4
-    {RenderState::SrcBlend, blendFactor},                       // 5
-    {RenderState::DestBlend, blendFactor},                      // 6
-    {RenderState::CullMode, cullMode},                          // 7
-    {RenderState::ZFunc, comparison},                           // 8
-    {RenderState::AlphaRef, asStored},                          // 9
-    {RenderState::AlphaFunc, comparison},                       // 10
-    {RenderState::AlphaBlendEnable, asStored},                  // 11
-    {RenderState::FogEnable, asStored},                         // 12
-    {RenderState::SpecularEnable, asStored},                    // 13
-    {RenderState::FogColor, asStored},                          // 14
-    {RenderState::FogTableMode, fogMode},                       // 15
-    {RenderState::FogStart, asStored},                          // 16
-    {RenderState::FogEnd, asStored},                            // 17
-    {RenderState::FogDensity, asStored},                        // 18
-    {RenderState::RangeFogEnable, asStored},                    // 19
-    {RenderState::StencilEnable, asStored},                     // 20
-    {RenderState::StencilFail, stencilOperation},               // 21
-    {RenderState::StencilZFail, stencilOperation},              // 22
-    {RenderState::StencilPass, stencilOperation},               // 23
-    {RenderState::StencilFunc, comparison},                     // 24
-    {RenderState::StencilRef, asStored},                        // 25
-    {RenderState::StencilMask, asStored},                       // 26
-    {RenderState::StencilWriteMask, asStored},                  // 27
-    {RenderState::Clipping, asStored},                          // 28
-    {RenderState::Lighting, asStored},                          // 29
-    {RenderState::Ambient, asStored},                           // 30
-    {RenderState::FogVertexMode, fogMode},                      // 31
-    {RenderState::ColorVertex, asStored},                       // 32
-    {RenderState::LocalViewer, asStored},                       // 33
-    {RenderState::NormalizeNormals, asStored},                  // 34
-    {RenderState::DiffuseMaterialSource, materialSource},       // 35
-    {RenderState::SpecularMaterialSource, materialSource},      // 36
-    {RenderState::AmbientMaterialSource, materialSource},       // 37
-    {RenderState::EmissiveMaterialSource, materialSource},      // 38
-    {RenderState::VertexBlend, asStored},                       // 39
-    {RenderState::ClipPlaneEnable, asStored},                   // 40
-    {RenderState::PointSize, asStored},                         // 41
-    {RenderState::PointSizeMin, asStored},                      // 42
-    {RenderState::PointSpriteEnable, asStored},                 // 43
-    {RenderState::PointScaleEnable, asStored},                  // 44
-    {RenderState::PointScaleA, asStored},                       // 45
-    {RenderState::PointScaleB, asStored},                       // 46
-    {RenderState::PointScaleC, asStored},                       // 47
-    {RenderState::PointSizeMax, asStored},                      // 48
-    {RenderState::IndexedVertexBlendEnable, asStored},          // 49
-    {RenderState::ColorWriteEnable, asStored},                  // 50
-    {RenderState::BlendOp, blendOperation},                     // 51
-    {RenderState::ScissorTestEnable, asStored},                 // 52
-    {RenderState::TwoSidedStencilMode, asStored},               // 53
-    {RenderState::CcwStencilFail, stencilOperation},            // 54
-    {RenderState::CcwStencilZFail, stencilOperation},           // 55
-    {RenderState::CcwStencilPass, stencilOperation},            // 56
-    {RenderState::CcwStencilFunc, comparison},                  // 57
-    {RenderState::ColorWriteEnable1, asStored},                 // 58
-    {RenderState::ColorWriteEnable2, asStored},                 // 59
-    {RenderState::ColorWriteEnable3, asStored},                 // 60
-    {RenderState::BlendFactor, asStored},                       // 61
-    {RenderState::DepthBias, asStored},                         // 62
-    {RenderState::SeparateAlphaBlendEnable, asStored},          // 63
-    {RenderState::SrcBlendAlpha, blendFactor},                  // 64
-    {RenderState::DestBlendAlpha, blendFactor},                 // 65
-    {RenderState::BlendOpAlpha, blendOperation},                // 66
+// The device state each entry of the set drives, and how its value is sent.
+constexpr KeyedRow<int, DeviceState> States[] = {
+    {Engine::DepthTest, {Device::ZEnable, asStored}},
+    {Engine::FillMode, {Device::FillMode, fillMode}},
+    {Engine::ShadeMode, {Device::ShadeMode, shadeMode}},
+    {Engine::DepthWrite, {Device::ZWriteEnable, asStored}},
+    {Engine::AlphaTest, {Device::AlphaTestEnable, asStored}},
+    {Engine::SourceBlend, {Device::SrcBlend, blendFactor}},
+    {Engine::DestinationBlend, {Device::DestBlend, blendFactor}},
+    {Engine::CullMode, {Device::CullMode, cullMode}},
+    {Engine::DepthFunction, {Device::ZFunc, comparison}},
+    {Engine::AlphaReference, {Device::AlphaRef, asStored}},
+    {Engine::AlphaFunction, {Device::AlphaFunc, comparison}},
+    {Engine::AlphaBlend, {Device::AlphaBlendEnable, asStored}},
+    {Engine::FogEnable, {Device::FogEnable, asStored}},
+    {Engine::SpecularEnable, {Device::SpecularEnable, asStored}},
+    {Engine::FogColour, {Device::FogColor, asStored}},
+    {Engine::FogTableMode, {Device::FogTableMode, fogMode}},
+    {Engine::FogStart, {Device::FogStart, asStored}},
+    {Engine::FogEnd, {Device::FogEnd, asStored}},
+    {Engine::FogDensity, {Device::FogDensity, asStored}},
+    {Engine::RangeFog, {Device::RangeFogEnable, asStored}},
+    {Engine::StencilEnable, {Device::StencilEnable, asStored}},
+    {Engine::StencilFail, {Device::StencilFail, stencilOperation}},
+    {Engine::StencilDepthFail, {Device::StencilZFail, stencilOperation}},
+    {Engine::StencilPass, {Device::StencilPass, stencilOperation}},
+    {Engine::StencilFunction, {Device::StencilFunc, comparison}},
+    {Engine::StencilReference, {Device::StencilRef, asStored}},
+    {Engine::StencilMask, {Device::StencilMask, asStored}},
+    {Engine::StencilWriteMask, {Device::StencilWriteMask, asStored}},
+    {Engine::Clipping, {Device::Clipping, asStored}},
+    {Engine::Lighting, {Device::Lighting, asStored}},
+    {Engine::Ambient, {Device::Ambient, asStored}},
+    {Engine::FogVertexMode, {Device::FogVertexMode, fogMode}},
+    {Engine::ColourVertex, {Device::ColorVertex, asStored}},
+    {Engine::LocalViewer, {Device::LocalViewer, asStored}},
+    {Engine::NormaliseNormals, {Device::NormalizeNormals, asStored}},
+    {Engine::DiffuseMaterialSource, {Device::DiffuseMaterialSource, materialSource}},
+    {Engine::SpecularMaterialSource, {Device::SpecularMaterialSource, materialSource}},
+    {Engine::AmbientMaterialSource, {Device::AmbientMaterialSource, materialSource}},
+    {Engine::EmissiveMaterialSource, {Device::EmissiveMaterialSource, materialSource}},
+    {Engine::VertexBlend, {Device::VertexBlend, asStored}},
+    {Engine::ClipPlaneEnable, {Device::ClipPlaneEnable, asStored}},
+    {Engine::PointSize, {Device::PointSize, asStored}},
+    {Engine::PointSizeMin, {Device::PointSizeMin, asStored}},
+    {Engine::PointSpriteEnable, {Device::PointSpriteEnable, asStored}},
+    {Engine::PointScaleEnable, {Device::PointScaleEnable, asStored}},
+    {Engine::PointScaleA, {Device::PointScaleA, asStored}},
+    {Engine::PointScaleB, {Device::PointScaleB, asStored}},
+    {Engine::PointScaleC, {Device::PointScaleC, asStored}},
+    {Engine::PointSizeMax, {Device::PointSizeMax, asStored}},
+    {Engine::IndexedVertexBlend, {Device::IndexedVertexBlendEnable, asStored}},
+    {Engine::ColourWriteEnable, {Device::ColorWriteEnable, asStored}},
+    {Engine::BlendOperation, {Device::BlendOp, blendOperation}},
+    {Engine::ScissorTest, {Device::ScissorTestEnable, asStored}},
+    {Engine::TwoSidedStencil, {Device::TwoSidedStencilMode, asStored}},
+    {Engine::CcwStencilFail, {Device::CcwStencilFail, stencilOperation}},
+    {Engine::CcwStencilDepthFail, {Device::CcwStencilZFail, stencilOperation}},
+    {Engine::CcwStencilPass, {Device::CcwStencilPass, stencilOperation}},
+    {Engine::CcwStencilFunction, {Device::CcwStencilFunc, comparison}},
+    {Engine::ColourWriteEnable1, {Device::ColorWriteEnable1, asStored}},
+    {Engine::ColourWriteEnable2, {Device::ColorWriteEnable2, asStored}},
+    {Engine::ColourWriteEnable3, {Device::ColorWriteEnable3, asStored}},
+    {Engine::BlendFactor, {Device::BlendFactor, asStored}},
+    {Engine::DepthBias, {Device::DepthBias, asStored}},
+    {Engine::SeparateAlphaBlend, {Device::SeparateAlphaBlendEnable, asStored}},
+    {Engine::SourceBlendAlpha, {Device::SrcBlendAlpha, blendFactor}},
+    {Engine::DestinationBlendAlpha, {Device::DestBlendAlpha, blendFactor}},
+    {Engine::BlendOperationAlpha, {Device::BlendOpAlpha, blendOperation}},
 };
+static_assert(rowsRunUpTo(States, int{Engine::Count}), "one row per render state, in index order");
 
 }  // namespace
 
@@ -92,9 +95,12 @@ void RenderStateSet::apply()
     gpu::Device* d3dDevice = device();
     if (!d3dDevice)
         return;
-    for (int index = 0; index < StateCount; ++index)
-        if (isSet(index))
-            d3dDevice->setRenderState(States[index].state, States[index].translate(value(index)));
+    for (int index = 0; index < StateCount; ++index) {
+        if (!isSet(index))
+            continue;
+        const DeviceState& target = States[index].value;
+        d3dDevice->setRenderState(target.state, target.translate(value(index)));
+    }
 }
 
 }  // namespace QEL::d3d9

@@ -2,6 +2,7 @@
 
 #include "tools/CellGrid.h"
 #include "tools/ContentError.h"
+#include "tools/LevelKeywords.h"
 #include "tools/MeshBuilder.h"
 #include "tools/PortalShape.h"
 
@@ -188,47 +189,48 @@ private:
                                     {{r.x0, r.y1, z}, 0, 1}}});
     }
 
+    // What the cells of fixed characters and declared markers and lights place, cell by cell.
     void buildMarkers()
     {
+        static const RecipeLine undeclared;
         for (int row = 0; row < grid_.rows(); ++row)
             for (int column = 0; column < grid_.columns(); ++column) {
                 char c = grid_.at(column, row);
-                if (c == 'z') addEntity("zombie", cellCentre({column, row}), {});
+                if (const LevelKeyword* fixed = fixedKeyword(c)) {
+                    place(*fixed, undeclared, column, row);
+                    continue;
+                }
                 const CellDeclaration* declared = level_.declaration(c);
-                if (!declared) continue;
-                if (declared->kind == CellKind::Light) addLight(*declared, cellCentre({column, row}));
-                if (declared->kind == CellKind::Marker) addMarker(declared->line, column, row);
+                if (declared && declared->keyword) place(*declared->keyword, declared->line, column, row);
             }
     }
 
-    void addLight(const CellDeclaration& light, Vector3 position)
+    void place(const LevelKeyword& keyword, const RecipeLine& line, int column, int row)
     {
-        Colour colour = light.line.colour("colour");
-        // By default a little in front of the blocks' faces, so that it lights them and the backdrop.
-        position.z = light.line.number("z", -0.75f * level_.depth);
-        scene_.lights.push_back({position, {colour.r, colour.g, colour.b}, light.line.number("range")});
+        Properties properties = keyword.properties ? keyword.properties(line) : Properties{};
+        switch (keyword.placement) {
+        case Placement::Nothing: break;
+        case Placement::Light: addLight(line, cellCentre({column, row})); break;
+        case Placement::Entity: addEntity(keyword.entityType, cellCentre({column, row}), std::move(properties)); break;
+        case Placement::Zone: addCollision(zoneRect(line, column, row), std::move(properties)); break;
+        }
     }
 
-    void addMarker(const RecipeLine& line, int column, int row)
+    void addLight(const RecipeLine& line, Vector3 position)
     {
-        const std::string& kind = line.keyword();
-        if (kind == "cannon") {
-            Properties properties{{"mode", line.text("mode")}};
-            if (line.has("gun")) properties["gun"] = line.text("gun");
-            addEntity("cannon", cellCentre({column, row}), properties);
-        } else if (kind == "sound") {
-            addEntity("sound", cellCentre({column, row}),
-                      {{"file", line.text("file")}, {"volume", formatNumber(line.number("volume", 1.0f))}});
-        } else {
-            // Zones grow right and up from their marker cell.
-            WorldRect r = cellRect(column, row);
-            r.x1 = r.x0 + line.number("w") * level_.cell;
-            r.y1 = r.y0 + line.number("h") * level_.cell;
-            if (kind == "message") addCollision(r, {{"message", line.text("text")}});
-            else if (kind == "reverb") addCollision(r, {{"sound", line.text("value")}});
-            else if (kind == "checkpoint") addCollision(r, {{"checkpoint", "true"}});
-            else addCollision(r, {{"final", "true"}});
-        }
+        Colour colour = line.colour("colour");
+        // By default a little in front of the blocks' faces, so that it lights them and the backdrop.
+        position.z = line.number("z", -0.75f * level_.depth);
+        scene_.lights.push_back({position, {colour.r, colour.g, colour.b}, line.number("range")});
+    }
+
+    // Zones grow right and up from their marker cell.
+    WorldRect zoneRect(const RecipeLine& line, int column, int row) const
+    {
+        WorldRect r = cellRect(column, row);
+        r.x1 = r.x0 + line.number("w") * level_.cell;
+        r.y1 = r.y0 + line.number("h") * level_.cell;
+        return r;
     }
 
     void addEntity(const std::string& type, const Vector3& position, Properties properties)

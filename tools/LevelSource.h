@@ -17,11 +17,14 @@ namespace QEL::tools {
 
 enum class CellKind { Empty, Solid, Deadly, Decor, EnemyWall, Exit, Player, Zombie, Light, Marker };
 
+struct LevelKeyword;
+
 // One declared character: its kind and the declaration line with its options.
 struct CellDeclaration {
     CellKind kind = CellKind::Empty;
     std::string material; // solid, deadly and decor cells
     RecipeLine line;
+    const LevelKeyword* keyword = nullptr; // what the line's keyword does (LevelKeywords.h)
 };
 
 struct LevelSource {

@@ -9,6 +9,7 @@
 #include "graphics/World.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
+#include "tools/LevelKeywords.h"
 
 namespace QEL::tools {
 
@@ -74,10 +75,10 @@ void LevelViewer::show(const std::string& level, const Vector4& clearColour, flo
     SceneFile* scene = world_->getScene(level);
     level_.reset(scene->instantiate(*world_));
     ninja_ = standModel("ninja_stay.qel3d", {0, 0, 0}, -halfTurn);
-    for (const SceneEntityRecord& record : scene->entityRecords) {
-        if (record.typeName == "zombie")
-            figures_.push_back(standModel("zombie_stay.QEL3D", record.placement.position, halfTurn));
-        if (record.typeName == "cannon") figures_.push_back(standModel("cannon.qel3d", record.placement.position, 0));
+    for (const auto& record : scene->entityRecords) {
+        const LevelKeyword* keyword = keywordOfEntity(record.typeName);
+        if (keyword && keyword->figure)
+            figures_.push_back(standModel(keyword->figure, record.placement.position, keyword->figureYaw));
     }
 }
 

@@ -106,11 +106,6 @@ Layer cracks(const RecipeLine& line, uint32_t seed)
 
 } // namespace
 
-bool MaterialTextures::isMap(const std::string& name)
-{
-    return name == "diffuse" || name == "normal" || name == "specular" || name == "emissive";
-}
-
 MaterialTextures::MaterialTextures(const std::vector<RecipeLine>& recipe)
 {
     std::vector<const RecipeLine*> layers;

@@ -23,7 +23,6 @@ class MaterialTextures {
 public:
     explicit MaterialTextures(const std::vector<RecipeLine>& recipe);
 
-    static bool isMap(const std::string& name);
     Image make(const std::string& map) const;
 
 private:

@@ -150,10 +150,8 @@ void LightCounter::drawDepth(const std::vector<WorldObject*>& visible)
 {
     for (WorldObject* object : visible) {
         Technique* depth = object->material->depthTechnique.get();
-        ShaderConstant* worldMatrix = depth->subPasses.front().getVertexProgram()->getConstant("matWorldMatrix");
-        worldMatrix->source = ConstantSource::WorldMatrix;
         RenderInstance instance = *object;
-        instance.vertexConstantOverrides = {worldMatrix};
+        instance.vertexConstantOverrides = {depth->worldMatrix};
         instance.pixelConstantOverrides.clear();
         depthQueue.add(instance, depth);
     }

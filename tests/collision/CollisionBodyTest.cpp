@@ -226,11 +226,6 @@ TEST(CollisionBody, ContactAtExactlyTheRadiusCountsAndFlatBoxesTouchNothing)
     const Vector3 lo{-50, 0, -50}, hi{50, 10, 50};
     EXPECT_TRUE(sphereTouchesBox(unit, lo, hi, {0, 15, 0}, 5));
     EXPECT_FALSE(sphereTouchesBox(unit, lo, hi, {0, 15.001f, 0}, 5));
-    Vector3 normal;
-    float depth = -1;
-    ASSERT_TRUE(sphereBoxContact(unit, lo, hi, {0, 15, 0}, 5, normal, depth));
-    EXPECT_EQ(normal, (Vector3{0, 1, 0}));
-    EXPECT_EQ(depth, 0.0f);
 
     const Matrix4 flattened = toMatrix({{}, {}, 0.0f});
     EXPECT_FALSE(sphereTouchesBox(flattened, lo, hi, {0, 0, 0}, 5));

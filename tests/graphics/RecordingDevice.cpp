@@ -48,6 +48,7 @@ void RecordingProgram::compile(const std::string& text, int profileNumber, const
 
 ShaderConstant* RecordingProgram::getConstant(const std::string& name)
 {
+    ++lookUps;
     auto& constant = constants[name];
     if (!constant) {
         constant = std::make_unique<RecordingConstant>(name, log);
@@ -120,7 +121,7 @@ RenderStateSet* RecordingDevice::createRenderStateSet()
 GpuProgram* RecordingDevice::createGpuProgram()
 {
     created.push_back("GpuProgram");
-    return new RecordingProgram(log);
+    return new RecordingProgram(log, constantLookUps);
 }
 
 Log RecordingDevice::linesStartingWith(const std::string& prefix) const

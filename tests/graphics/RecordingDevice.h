@@ -135,14 +135,16 @@ public:
     std::vector<ParameterValue> applied;  // the value at each apply, in order
 };
 
-// Every name is a constant of the program, made on first request.
+// Every name is a constant of the program, made on first request; each request counts in
+// `lookUps`.
 class RecordingProgram : public GpuProgram {
 public:
-    explicit RecordingProgram(Log& log) : log(log) {}
+    RecordingProgram(Log& log, int& lookUps) : log(log), lookUps(lookUps) {}
     void compile(const std::string& text, int profileNumber, const std::string& entryName) override;
     ShaderConstant* getConstant(const std::string& name) override;
     void bind() override { log.push_back("bind " + entry); }
     Log& log;
+    int& lookUps;
     std::string source;
     int profile = -1;
     std::string entry = "program";
@@ -191,6 +193,7 @@ public:
     ShaderVersions versions{11, 20};
     Matrix4 world;
     int renderablesMade = 0;
+    int constantLookUps = 0;  // by name, in any of the device's programs
     int camerasMade = 0;
     std::vector<std::string> created;  // kinds of the objects made, in order
 };

@@ -93,7 +93,7 @@ TEST(ShaderProfileTest, NumbersMapToProfileTextAndKind)
 
 class CompileWithOptionsTest : public DeviceTest {
 protected:
-    RecordingProgram program{device.log};
+    RecordingProgram program{device.log, device.constantLookUps};
 };
 
 TEST_F(CompileWithOptionsTest, PreambleGoesDirectlyBeforeTheSource)
@@ -107,7 +107,7 @@ TEST_F(CompileWithOptionsTest, PreambleGoesDirectlyBeforeTheSource)
     EXPECT_EQ(program.profile, 7);
     EXPECT_EQ(program.entry, "ps_main");
 
-    RecordingProgram plain(device.log);
+    RecordingProgram plain(device.log, device.constantLookUps);
     plain.compileWithOptions("source", ProfileVS11, "vs_main", ShaderOptions{});
     EXPECT_EQ(plain.source, "source");
 }

@@ -259,6 +259,32 @@ TEST_F(PixelFrame, PassesDrawDepthThenEachReachingLightThenEmissiveThenFog)
                    "draw front 1"}));
 }
 
+// Constants are looked up by name when materials and the glow are built; a frame, with
+// every pass of either lighting way and the glow, looks up none.
+class ConstantLookUps : public WorldFrame {
+protected:
+    void expectNoneInAFrame(int pixelShader)
+    {
+        device.versions = {pixelShader, pixelShader};
+        build(true, true);
+        ASSERT_EQ(world.combinesLights(), pixelShader >= 30);
+        light({0, 0, 0}, 10);
+        const int builtWith = device.constantLookUps;
+        world.renderFrame();
+        EXPECT_EQ(device.constantLookUps, builtWith);
+    }
+};
+
+TEST_F(ConstantLookUps, NoneInAFrameOfPerLightPasses)
+{
+    expectNoneInAFrame(20);
+}
+
+TEST_F(ConstantLookUps, NoneInAFrameOfCombinedLighting)
+{
+    expectNoneInAFrame(30);
+}
+
 // A device from pixel shader 3.0 on draws each lit object with its lights, its glow and its
 // fog in one pass; the glow pass still draws emissive and fog on its own.
 TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToSixteenLights)

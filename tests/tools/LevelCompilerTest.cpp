@@ -185,6 +185,9 @@ TEST(LevelCompiler, RejectsFaultyLevelsWithTheirLine)
         {"zone without size", good + "final 7 w=1\n", "needs the option h="},
         {"flat checkpoint", good + "checkpoint 7 w=1 h=0\n", "must be positive"},
         {"loud sound", good + "sound 7 file=a.wav volume=2\n", "0..1"},
+        {"unknown setting", good + "gravity 9\n", "unknown declaration 'gravity'"},
+        {"empty message", good + "message 7 w=1 h=1 text=\"\"\n", "a message needs a text"},
+        {"dark light", good + "light 7 colour=#ffffff range=0\n", "light range must be positive"},
     };
     for (const Case& c : cases) {
         try {

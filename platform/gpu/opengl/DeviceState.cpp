@@ -6,23 +6,61 @@ namespace {
 
 using RS = RenderState;
 
+// A value by its name in States.h: an enumerator, or a plain number where the state holds one.
 struct Default {
     RenderState state;
     uint32_t value;
+
+    template <typename Value>
+    constexpr Default(RenderState state, Value value) : state(state), value(static_cast<uint32_t>(value))
+    {
+    }
 };
 
-const Default renderDefaults[] = {
-    {RS::FillMode, 3}, {RS::ShadeMode, 2}, {RS::ZWriteEnable, 1}, {RS::SrcBlend, 2}, {RS::DestBlend, 1},
-    {RS::CullMode, 3}, {RS::ZFunc, 4}, {RS::AlphaFunc, 8}, {RS::FogEnd, floatBits(1)}, {RS::FogDensity, floatBits(1)},
-    {RS::StencilFail, 1}, {RS::StencilZFail, 1}, {RS::StencilPass, 1}, {RS::StencilFunc, 8},
-    {RS::StencilMask, 0xFFFFFFFF}, {RS::StencilWriteMask, 0xFFFFFFFF}, {RS::TextureFactor, 0xFFFFFFFF},
-    {RS::Clipping, 1}, {RS::Lighting, 1}, {RS::ColorVertex, 1}, {RS::LocalViewer, 1},
-    {RS::DiffuseMaterialSource, 1}, {RS::SpecularMaterialSource, 2}, {RS::PointSize, floatBits(1)},
-    {RS::PointSizeMin, floatBits(1)}, {RS::PointScaleA, floatBits(1)}, {RS::PointSizeMax, floatBits(64)},
-    {RS::ColorWriteEnable, 15}, {RS::BlendOp, 1}, {RS::CcwStencilFail, 1}, {RS::CcwStencilZFail, 1},
-    {RS::CcwStencilPass, 1}, {RS::CcwStencilFunc, 8}, {RS::ColorWriteEnable1, 15}, {RS::ColorWriteEnable2, 15},
-    {RS::ColorWriteEnable3, 15}, {RS::BlendFactor, 0xFFFFFFFF}, {RS::SrcBlendAlpha, 2}, {RS::DestBlendAlpha, 1},
-    {RS::BlendOpAlpha, 1},
+constexpr uint32_t allBits = 0xFFFFFFFF;
+constexpr uint32_t opaqueWhite = 0xFFFFFFFF;
+
+constexpr Default renderDefaults[] = {
+    {RS::FillMode, FillMode::Solid},
+    {RS::ShadeMode, ShadeMode::Gouraud},
+    {RS::ZWriteEnable, true},
+    {RS::SrcBlend, Blend::One},
+    {RS::DestBlend, Blend::Zero},
+    {RS::CullMode, CullMode::Ccw},
+    {RS::ZFunc, Cmp::LessEqual},
+    {RS::AlphaFunc, Cmp::Always},
+    {RS::FogEnd, floatBits(1)},
+    {RS::FogDensity, floatBits(1)},
+    {RS::StencilFail, StencilOp::Keep},
+    {RS::StencilZFail, StencilOp::Keep},
+    {RS::StencilPass, StencilOp::Keep},
+    {RS::StencilFunc, Cmp::Always},
+    {RS::StencilMask, allBits},
+    {RS::StencilWriteMask, allBits},
+    {RS::TextureFactor, opaqueWhite},
+    {RS::Clipping, true},
+    {RS::Lighting, true},
+    {RS::ColorVertex, true},
+    {RS::LocalViewer, true},
+    {RS::DiffuseMaterialSource, MaterialColorSource::Color1},
+    {RS::SpecularMaterialSource, MaterialColorSource::Color2},
+    {RS::PointSize, floatBits(1)},
+    {RS::PointSizeMin, floatBits(1)},
+    {RS::PointScaleA, floatBits(1)},
+    {RS::PointSizeMax, floatBits(64)},
+    {RS::ColorWriteEnable, colorWrite::All},
+    {RS::BlendOp, BlendOp::Add},
+    {RS::CcwStencilFail, StencilOp::Keep},
+    {RS::CcwStencilZFail, StencilOp::Keep},
+    {RS::CcwStencilPass, StencilOp::Keep},
+    {RS::CcwStencilFunc, Cmp::Always},
+    {RS::ColorWriteEnable1, colorWrite::All},
+    {RS::ColorWriteEnable2, colorWrite::All},
+    {RS::ColorWriteEnable3, colorWrite::All},
+    {RS::BlendFactor, opaqueWhite},
+    {RS::SrcBlendAlpha, Blend::One},
+    {RS::DestBlendAlpha, Blend::Zero},
+    {RS::BlendOpAlpha, BlendOp::Add},
 };
 
 }  // namespace

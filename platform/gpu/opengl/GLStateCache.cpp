@@ -1,12 +1,23 @@
 #include "platform/gpu/opengl/GLStateCache.h"
 
+#include "core/KeyedRows.h"
+
 namespace QEL::gpu::gl {
 
 namespace {
 
-constexpr GLenum capabilityNames[] = {GL_BLEND,        GL_DEPTH_TEST,          GL_STENCIL_TEST,
-                                      GL_CULL_FACE,    GL_SCISSOR_TEST,        GL_POLYGON_OFFSET_FILL,
-                                      GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT, GL_PROGRAM_POINT_SIZE};
+constexpr KeyedRow<Capability, GLenum> capabilityNames[] = {
+    {Capability::Blend, GL_BLEND},
+    {Capability::DepthTest, GL_DEPTH_TEST},
+    {Capability::StencilTest, GL_STENCIL_TEST},
+    {Capability::CullFace, GL_CULL_FACE},
+    {Capability::ScissorTest, GL_SCISSOR_TEST},
+    {Capability::OffsetFill, GL_POLYGON_OFFSET_FILL},
+    {Capability::OffsetLine, GL_POLYGON_OFFSET_LINE},
+    {Capability::OffsetPoint, GL_POLYGON_OFFSET_POINT},
+    {Capability::ProgramPointSize, GL_PROGRAM_POINT_SIZE},
+};
+static_assert(rowsRunUpTo(capabilityNames, Capability::Count), "one row per capability, in its order");
 
 GLuint& binding(auto& unit, GLenum target) {
     if (target == GL_TEXTURE_CUBE_MAP) return unit.textureCube;
@@ -22,7 +33,7 @@ void GLStateCache::enable(Capability capability, bool on) {
     if (current == on) return;
     current = on;
     ++calls;
-    const GLenum name = capabilityNames[static_cast<std::size_t>(capability)];
+    const GLenum name = capabilityNames[static_cast<std::size_t>(capability)].value;
     on ? glEnable(name) : glDisable(name);
 }
 

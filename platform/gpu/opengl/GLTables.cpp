@@ -1,5 +1,7 @@
 #include "platform/gpu/opengl/GLTables.h"
 
+#include "core/KeyedRows.h"
+
 namespace QEL::gpu::gl {
 
 namespace {
@@ -86,40 +88,57 @@ uint32_t verticesOfPrimitives(PrimitiveType type, uint32_t count) {
     }
 }
 
-GLenum compareFunction(uint32_t cmp) {
-    constexpr GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    return cmp >= 1 && cmp <= 8 ? table[cmp - 1] : GL_ALWAYS;
-}
+namespace {
 
-GLenum stencilOperation(uint32_t op) {
-    constexpr GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-    return op >= 1 && op <= 8 ? table[op - 1] : GL_KEEP;
-}
+constexpr KeyedRow<Cmp, GLenum> compareFunctions[] = {
+    {Cmp::Never, GL_NEVER},     {Cmp::Less, GL_LESS},         {Cmp::Equal, GL_EQUAL},
+    {Cmp::LessEqual, GL_LEQUAL}, {Cmp::Greater, GL_GREATER},  {Cmp::NotEqual, GL_NOTEQUAL},
+    {Cmp::GreaterEqual, GL_GEQUAL}, {Cmp::Always, GL_ALWAYS},
+};
+static_assert(rowsRunFromTo(compareFunctions, Cmp::Never, Cmp::Always));
 
-GLenum blendEquation(uint32_t op) {
-    constexpr GLenum table[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
-    return op >= 1 && op <= 5 ? table[op - 1] : GL_FUNC_ADD;
-}
+constexpr KeyedRow<StencilOp, GLenum> stencilOperations[] = {
+    {StencilOp::Keep, GL_KEEP},        {StencilOp::Zero, GL_ZERO},        {StencilOp::Replace, GL_REPLACE},
+    {StencilOp::IncrSat, GL_INCR},     {StencilOp::DecrSat, GL_DECR},     {StencilOp::Invert, GL_INVERT},
+    {StencilOp::Incr, GL_INCR_WRAP},   {StencilOp::Decr, GL_DECR_WRAP},
+};
+static_assert(rowsRunFromTo(stencilOperations, StencilOp::Keep, StencilOp::Decr));
+
+constexpr KeyedRow<BlendOp, GLenum> blendEquations[] = {
+    {BlendOp::Add, GL_FUNC_ADD}, {BlendOp::Subtract, GL_FUNC_SUBTRACT}, {BlendOp::RevSubtract, GL_FUNC_REVERSE_SUBTRACT},
+    {BlendOp::Min, GL_MIN},      {BlendOp::Max, GL_MAX},
+};
+static_assert(rowsRunFromTo(blendEquations, BlendOp::Add, BlendOp::Max));
 
 // The two "both" factors are resolved by the caller, since they set the other factor too.
-GLenum blendFactor(uint32_t blend) {
-    constexpr GLenum table[] = {GL_ZERO,
-                                GL_ONE,
-                                GL_SRC_COLOR,
-                                GL_ONE_MINUS_SRC_COLOR,
-                                GL_SRC_ALPHA,
-                                GL_ONE_MINUS_SRC_ALPHA,
-                                GL_DST_ALPHA,
-                                GL_ONE_MINUS_DST_ALPHA,
-                                GL_DST_COLOR,
-                                GL_ONE_MINUS_DST_COLOR,
-                                GL_SRC_ALPHA_SATURATE,
-                                GL_SRC_ALPHA,
-                                GL_ONE_MINUS_SRC_ALPHA,
-                                GL_CONSTANT_COLOR,
-                                GL_ONE_MINUS_CONSTANT_COLOR};
-    return blend >= 1 && blend <= 15 ? table[blend - 1] : GL_ONE;
-}
+constexpr KeyedRow<Blend, GLenum> blendFactors[] = {
+    {Blend::Zero, GL_ZERO},
+    {Blend::One, GL_ONE},
+    {Blend::SrcColor, GL_SRC_COLOR},
+    {Blend::InvSrcColor, GL_ONE_MINUS_SRC_COLOR},
+    {Blend::SrcAlpha, GL_SRC_ALPHA},
+    {Blend::InvSrcAlpha, GL_ONE_MINUS_SRC_ALPHA},
+    {Blend::DestAlpha, GL_DST_ALPHA},
+    {Blend::InvDestAlpha, GL_ONE_MINUS_DST_ALPHA},
+    {Blend::DestColor, GL_DST_COLOR},
+    {Blend::InvDestColor, GL_ONE_MINUS_DST_COLOR},
+    {Blend::SrcAlphaSat, GL_SRC_ALPHA_SATURATE},
+    {Blend::BothSrcAlpha, GL_SRC_ALPHA},
+    {Blend::BothInvSrcAlpha, GL_ONE_MINUS_SRC_ALPHA},
+    {Blend::BlendFactor, GL_CONSTANT_COLOR},
+    {Blend::InvBlendFactor, GL_ONE_MINUS_CONSTANT_COLOR},
+};
+static_assert(rowsRunFromTo(blendFactors, Blend::Zero, Blend::InvBlendFactor));
+
+}  // namespace
+
+GLenum compareFunction(uint32_t cmp) { return valueOfCode(compareFunctions, cmp, GLenum{GL_ALWAYS}); }
+
+GLenum stencilOperation(uint32_t op) { return valueOfCode(stencilOperations, op, GLenum{GL_KEEP}); }
+
+GLenum blendEquation(uint32_t op) { return valueOfCode(blendEquations, op, GLenum{GL_FUNC_ADD}); }
+
+GLenum blendFactor(uint32_t blend) { return valueOfCode(blendFactors, blend, GLenum{GL_ONE}); }
 
 GLenum addressMode(uint32_t address, bool mirrorOnceAvailable) {
     switch (static_cast<TextureAddress>(address)) {

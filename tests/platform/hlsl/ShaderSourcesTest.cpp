@@ -45,7 +45,8 @@ std::string preamble(const std::vector<const char*>& options, unsigned bits) {
 
 // Every program of every file compiles cleanly under every combination of its options.
 TEST(ShaderSources, CompileWithEveryOptionCombination) {
-    if (!std::filesystem::is_directory("shaders")) GTEST_SKIP() << "no shaders folder yet";
+    ASSERT_TRUE(std::filesystem::is_directory("shaders"))
+        << "no shaders/ in " << std::filesystem::current_path() << ": run it from the source folder, as ctest does";
     for (const ShaderFile& file : shaderFiles) {
         std::ifstream stream(file.path, std::ios::binary);
         ASSERT_TRUE(stream) << file.path << " is missing";
