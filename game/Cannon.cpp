@@ -5,9 +5,9 @@
 #include "core/MathUtil.h"
 #include "game/Bullet.h"
 #include "game_framework/Game.h"
-#include "game_framework/SceneFile.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "scene/SceneFile.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "sound/SoundSample.h"
 
 namespace QEL {

@@ -20,7 +20,7 @@
 #include "game_framework/Game.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Os.h"
 #include "render_d3d9/Module.h"
 #include "sound/ReverbProperties.h"

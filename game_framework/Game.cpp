@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Exception.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Os.h"
 
 namespace QEL {

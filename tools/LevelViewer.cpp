@@ -2,11 +2,11 @@
 
 #include "collision/Camera.h"
 #include "game/GameSettings.h"
-#include "game_framework/SceneFile.h"
+#include "scene/SceneFile.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 

@@ -5,9 +5,9 @@
 
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
-#include "graphics/SceneInstance.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
+#include "world/SceneInstance.h"
 
 namespace QEL::test {
 

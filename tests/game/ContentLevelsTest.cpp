@@ -8,10 +8,10 @@
 #include "game/CollisionEntity.h"
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/OverlayElement.h"
-#include "graphics/SceneInstance.h"
+#include "world/SceneInstance.h"
 #include "platform/os/VirtualKeys.h"
 #include "tests/game/LevelFixture.h"
 

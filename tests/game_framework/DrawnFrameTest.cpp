@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game_framework/Game.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "tests/game_framework/ProbeEntity.h"
 #include "tests/platform/os/ScriptedDesktop.h"
 

@@ -1,7 +1,7 @@
 // Loads every generated scene and texture through the engine's own readers, on the
 // recording render device.
 
-#include "game_framework/SceneFile.h"
+#include "scene/SceneFile.h"
 #include "graphics/Texture2D.h"
 #include "graphics/TextureObject.h"
 #include "tests/graphics/RecordingDevice.h"
