@@ -42,7 +42,7 @@ void Cannon::onCreate()
     // A placed cannon is created twice over; a second model would stay at the origin.
     if (modelInstance == nullptr) {
         model = world->getScene("cannon.qel3d");
-        modelInstance = model->instantiate(*world);
+        modelInstance = world->instantiate(*model);
     }
     fireInterval = 2;
     player = nullptr;

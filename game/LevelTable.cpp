@@ -86,7 +86,7 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     // Loading and readying the level takes a while: the player sees what comes meanwhile.
     game.add(new LevelTitle(level.number, level.name));
     world.renderFrame();
-    const LevelInstance instance(level.scene->instantiate(world));
+    const LevelInstance instance(world.instantiate(*level.scene));
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
     if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
@@ -109,7 +109,7 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
     const LevelInfo& level = levelTable().emplace_back(
         LevelInfo{world.getScene(file), clearColour, fogDensity, reverb, number, name});
     applyLook(world, level);
-    const LevelInstance instance(level.scene->instantiate(world));
+    const LevelInstance instance(world.instantiate(*level.scene));
     world.clearScene();
 }
 

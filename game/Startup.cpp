@@ -77,7 +77,7 @@ void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings
 
 void setUpGame(Game& game, World& world)
 {
-    game.world = &world;
+    game.setWorld(&world);
     // The kinds that scene files may place, in this order.
     game.registerEntity("player", new Player());
     game.registerEntity("collision", new CollisionEntity());

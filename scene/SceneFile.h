@@ -17,8 +17,6 @@ namespace QEL {
 
 class Material;
 class RenderDevice;
-class SceneInstance;
-class World;
 struct WorldLight;
 
 // One part of a mesh: its geometry and its box in the mesh's own space.
@@ -76,13 +74,6 @@ public:
     // indices that do not fit the file throw "Corrupt scene file" (QELGame (SceneFile)).
     void load(RenderDevice* renderDevice, const std::string& path);
 
-    // Puts a World object for every part of every placed object, and a World light for
-    // every scene light, into the world. The first call builds the materials for the
-    // world's lighting mode; later calls share them. The World releases instances that
-    // are still alive when it is destroyed; deleting one earlier removes its objects.
-    // Defined with the World (graphics/SceneInstance.cpp, library qel_world).
-    SceneInstance* instantiate(World& world);
-
     bool instanced = false;
     RenderDevice* device = nullptr;  // not owned
     std::vector<Mesh> meshes;
@@ -91,9 +82,9 @@ public:
     std::vector<SceneLight> lights;
     std::vector<SceneEntityRecord> entityRecords;
 
-    // Made by the first instantiate: one Material per scene material (a multi-material's
-    // has no techniques), one World light record per scene light. Shared pointers, so
-    // they are released here without this library knowing their types.
+    // Made by the World's first instantiate of this scene: one Material per scene material
+    // (a multi-material's has no techniques), one World light record per scene light.
+    // Shared pointers, so they are released here without this layer knowing their types.
     std::vector<std::shared_ptr<Material>> builtMaterials;
     std::vector<std::shared_ptr<WorldLight>> worldLights;
 };

@@ -7,7 +7,7 @@ namespace QEL {
 
 void FlipBook::addFrame(World& world, const std::string& sceneName)
 {
-    std::unique_ptr<SceneInstance> frame(world.getScene(sceneName)->instantiate(world));
+    std::unique_ptr<SceneInstance> frame(world.instantiate(*world.getScene(sceneName)));
     frame->detach();
     frames.push_back(std::move(frame));
     ++lastFrame;

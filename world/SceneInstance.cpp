@@ -69,34 +69,34 @@ Material* materialOf(const SceneFile& scene, const SceneObject& object, const Me
 
 }  // namespace
 
-SceneInstance* SceneFile::instantiate(World& world)
+SceneInstance* World::instantiate(SceneFile& scene)
 {
-    validate(*this);
-    if (!instanced) {
-        buildMaterials(*this, world);
-        instanced = true;
+    validate(scene);
+    if (!scene.instanced) {
+        buildMaterials(scene, *this);
+        scene.instanced = true;
     }
-    auto instance = std::make_unique<SceneInstance>(world);
-    for (const SceneObject& object : objects) {
-        for (const MeshPart& part : meshes[object.meshIndex]) {
+    auto instance = std::make_unique<SceneInstance>(*this);
+    for (const SceneObject& object : scene.objects) {
+        for (const MeshPart& part : scene.meshes[object.meshIndex]) {
             auto worldObject = std::make_unique<WorldObject>();
             worldObject->renderable = part.geometry.get();
             worldObject->placement = object.placement;
             worldObject->boundsMin = part.boundsMin;
             worldObject->boundsMax = part.boundsMax;
-            worldObject->material = materialOf(*this, object, part);
+            worldObject->material = materialOf(scene, object, part);
             instance->parts.push_back({std::move(worldObject), object.placement});
         }
     }
     for (SceneInstance::Part& part : instance->parts)
-        world.addObject(part.object.get());
+        addObject(part.object.get());
     instance->attached = true;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        WorldLight& light = *worldLights[i];
-        light.position = lights[i].position;
-        light.colour = toVector4(lights[i].colour, 1);
-        light.radius = lights[i].range;
-        world.addLight(&light);
+    for (size_t i = 0; i < scene.lights.size(); ++i) {
+        WorldLight& light = *scene.worldLights[i];
+        light.position = scene.lights[i].position;
+        light.colour = toVector4(scene.lights[i].colour, 1);
+        light.radius = scene.lights[i].range;
+        addLight(&light);
     }
     return instance.release();
 }

@@ -10,7 +10,7 @@ namespace QEL {
 
 class World;
 
-// The World objects that one instancing of a scene file made (SceneFile::instantiate),
+// The World objects that one instancing of a scene file made (World::instantiate),
 // shown, hidden and moved together. The instance owns its objects. Delete it before its
 // World, or leave it to the World, which deletes the instances still alive when it goes.
 class SceneInstance {

@@ -68,10 +68,10 @@ World::~World()
     delete streamMap;
 }
 
-void World::setUp(RenderDevice* renderDevice, const GameSettings& gameSettings)
+void World::setUp(RenderDevice* renderDevice, const RenderSettings& renderSettings)
 {
     device = renderDevice;
-    settings = gameSettings;
+    settings = renderSettings;
     if (settings.pixelLighting)
         setUpPixelLighting();
     else

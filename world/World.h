@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/Vector4.h"
-#include "game/GameSettings.h"
+#include "game_framework/WorldView.h"
+#include "graphics/RenderSettings.h"
 #include "world/WorldObject.h"
 
 namespace QEL {
@@ -31,7 +32,7 @@ class StreamMap;
 class Technique;
 class TextureObject;
 
-class World {
+class World : public WorldView {
 public:
     static constexpr int ParticleCapacity = 500;
     static constexpr int OverlayCapacity = 500;
@@ -47,13 +48,13 @@ public:
     World& operator=(const World&) = delete;
     // Releases the scene instances still alive (and so their objects), the cached
     // textures, scenes (with their materials and lights) and sounds, and the owned parts.
-    virtual ~World();
+    ~World() override;
 
     // Keeps the device and a copy of the settings and builds what the lighting mode needs:
     // per-pixel lighting when settings.pixelLighting, vertex lighting otherwise. Per-pixel
     // set-up reads "shaders/glow.sh" and "shaders/fog.sh" and throws "Shader not found"
     // when one is missing.
-    void setUp(RenderDevice* renderDevice, const GameSettings& gameSettings);
+    void setUp(RenderDevice* renderDevice, const RenderSettings& renderSettings);
     void setAssetPath(const std::string& path) { assetPath = path; }
 
     // The sound system of the process, also used by the game's entities; may be null.
@@ -78,10 +79,16 @@ public:
     // Loaded as a 3-D sample; without a sound system the sample stays silent.
     SoundSample* getSound(const std::string& name);
 
+    // Puts a World object for every part of every placed object, and a World light for
+    // every scene light, into this World. The first call for a scene builds its materials
+    // for this World's lighting mode; later calls share them. The World releases instances
+    // that are still alive when it is destroyed; deleting one earlier removes its objects.
+    SceneInstance* instantiate(SceneFile& scene);
+
     // Culls against the camera, assigns lights, draws every pass of the lighting mode, then
-    // updates the sound listener from the camera. Virtual, so that the Game, which only
-    // asks for frames, needs no link to the graphics.
-    virtual void renderFrame();
+    // updates the sound listener from the camera.
+    void renderFrame() override;
+    OverlayLayer& overlayLayer() override { return *overlay; }
     // Draws every enabled object with every light, as if all were in view (in vertex
     // lighting also with each smaller number of lights), and presents nothing: the device
     // then has linked and readied the programs and states of what the scene can show,
@@ -105,7 +112,7 @@ public:
     void drawEmissivePass();
     void drawLitFogPass();
 
-    GameSettings settings;
+    RenderSettings settings;
     RenderDevice* device = nullptr;  // not owned
     // Owned by the World; made by setUp.
     Camera* camera = nullptr;

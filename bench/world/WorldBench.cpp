@@ -133,7 +133,7 @@ public:
         RenderSystem::instance().loadModule("d3d9");
         device = RenderSystem::instance().createDevice();
         device->create(Width, Height, 1, 3, 0, 0);
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.pixelLighting = pixelLighting;
         world = std::make_unique<World>();
         world->clearColour = {0.15f, 0.1f, 0.025f, 1};
@@ -143,7 +143,7 @@ public:
         world->camera->setPerspective(60, 1.333f, 1, 1000);
         world->camera->lookAt({0, 0, -60}, {0, 0, 0}, {0, 1, 0}, 0);
         scene = makeScene(*device);
-        instance.reset(scene->instantiate(*world));
+        instance.reset(world->instantiate(*scene));
     }
 
     ~Frame()

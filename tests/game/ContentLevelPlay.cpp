@@ -40,7 +40,7 @@ TimelineDriver& ContentLevelPlay::startLevel(int number, const Timeline& timelin
     endLevel();
     const std::string name = "level_act" + std::to_string(number);
     SceneFile& scene = *world->getScene(name + ".qel3d");
-    level.reset(scene.instantiate(*world));
+    level.reset(world->instantiate(scene));
     spawnSceneEntities(scene, *game);
     auto players = entitiesNamed("player");
     if (players.size() != 1) throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");

@@ -36,7 +36,7 @@ protected:
         for (int act = 1; act <= 6; ++act) {
             SCOPED_TRACE("level " + std::to_string(act));
             SceneFile& scene = *world->getScene("level_act" + std::to_string(act) + ".qel3d");
-            std::unique_ptr<SceneInstance> level(scene.instantiate(*world));
+            std::unique_ptr<SceneInstance> level(world->instantiate(scene));
             spawnSceneEntities(scene, *game);
             ASSERT_EQ(entitiesNamed("player").size(), 1u);
             check(static_cast<Player&>(*entitiesNamed("player")[0]));

@@ -45,7 +45,7 @@ protected:
         world->setUp(device, settings);
         world->setAssetPath(makeModelAssetFolder());
         game = std::make_unique<Game>();
-        game->world = world.get();
+        game->setWorld(world.get());
         game->registerEntity("player", new Player);
         game->registerEntity("collision", new CollisionEntity);
     }

@@ -125,7 +125,7 @@ void LevelFixture::SetUp()
     World::setSoundSystem(soundSystem);
 
     game = std::make_unique<Game>();
-    game->world = world.get();
+    game->setWorld(world.get());
     game->registerEntity("player", new Player);
     game->registerEntity("collision", new CollisionEntity);
     game->registerEntity("zombie", new Zombie);

@@ -40,7 +40,7 @@ TEST_F(AttenuationOfEachWay, OnePassPerLightSamplesTheWholeChainAndOnePassForAll
         device.versions = c.versions;
         World lit;
         lit.setAssetPath(assets.string() + "/");
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.glow = false;
         lit.setUp(&device, settings);
         Material material(lit, {});

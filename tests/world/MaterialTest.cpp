@@ -149,7 +149,7 @@ TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMap)
         // A World is set up once: each case has its own.
         World lit;
         lit.setAssetPath(assets.string() + "/");
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.pixelLighting = false;
         settings.specular = c.specularOn;
         lit.setUp(&device, settings);

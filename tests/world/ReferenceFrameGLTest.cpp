@@ -69,7 +69,7 @@ protected:
     // The frame that a World on `drawing` shows of the scene.
     std::vector<uint8_t> draw(RenderDevice& drawing, GlowEffect::Kind glowKind)
     {
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.pixelLighting = settings.specular = settings.glow = true;
         settings.width = Width;
         settings.height = Height;
@@ -81,7 +81,7 @@ protected:
         world.setAssetPath(assets.string() + "/");
         world.camera->setPerspective(60, 4.0f / 3.0f, 1, 1000);
         world.camera->lookAt({0, 0, -60}, {0, 0, 0}, {0, 1, 0}, 0);
-        std::unique_ptr<SceneInstance> scene(world.getScene("scene.qel3d")->instantiate(world));
+        std::unique_ptr<SceneInstance> scene(world.instantiate(*world.getScene("scene.qel3d")));
         world.renderFrame();
         return d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA);
     }

@@ -19,7 +19,7 @@ class SceneInstancing : public WorldFixture {
 protected:
     SceneInstancing() { setUpWorld(false); }
 
-    std::unique_ptr<SceneInstance> instantiate() { return std::unique_ptr<SceneInstance>(scene.instantiate(world)); }
+    std::unique_ptr<SceneInstance> instantiate() { return std::unique_ptr<SceneInstance>(world.instantiate(scene)); }
 
     SceneFile scene;
 };

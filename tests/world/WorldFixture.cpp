@@ -21,7 +21,7 @@ WorldFixture::~WorldFixture()
 
 void WorldFixture::setUpWorld(bool pixelLighting, bool glow, bool specular)
 {
-    GameSettings settings = GameSettings::startUpValues();
+    RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
     settings.pixelLighting = pixelLighting;
     settings.glow = glow;
     settings.specular = specular;

@@ -58,7 +58,7 @@ protected:
 
     void makeWorld(Lighting lighting, bool glow = false)
     {
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.pixelLighting = lighting != Lighting::Vertex;
         settings.glow = glow;
         world = std::make_unique<World>();
@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<SceneInstance> instantiate(const std::string& name)
     {
-        return std::unique_ptr<SceneInstance>(world->getScene(name)->instantiate(*world));
+        return std::unique_ptr<SceneInstance>(world->instantiate(*world->getScene(name)));
     }
 
     void renderFrame()

@@ -114,7 +114,7 @@ protected:
         int material = addMaterial(scene, {{"diffusemap", "d.tga"}, {"emissivemap", "d.tga"}});
         addObject(scene, addMesh(scene, device, "front"), material, {0, 0, 0});
         addObject(scene, addMesh(scene, device, "back"), material, {0, 0, -20});
-        instance.reset(scene.instantiate(world));
+        instance.reset(world.instantiate(scene));
         device.log.clear();
     }
 
@@ -477,7 +477,7 @@ TEST(VertexLightAttenuation, FallsToAboutAQuarterAtNineTenthsOfTheRadius)
     system.createDevice();
     {
         World world;
-        GameSettings settings = GameSettings::startUpValues();
+        RenderSettings settings{.pixelLighting = true, .glow = true, .specular = true, .width = 640, .height = 480};
         settings.pixelLighting = false;
         world.setUp(&device, settings);
         world.camera->lookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}, 0);
@@ -487,7 +487,7 @@ TEST(VertexLightAttenuation, FallsToAboutAQuarterAtNineTenthsOfTheRadius)
         scene.materials.push_back({{}, "lit", {{"diffusemap", "any.tga"}}});
         scene.objects.push_back({0, 0, {}});
         scene.lights.push_back({{1, 2, 3}, {1, 0.5f, 0.25f}, 10});
-        std::unique_ptr<SceneInstance> instance(scene.instantiate(world));
+        std::unique_ptr<SceneInstance> instance(world.instantiate(scene));
         world.renderFrame();
         ASSERT_EQ(device.applied.size(), 1u);
         const Light& light = device.applied[0];
