@@ -103,3 +103,14 @@ function(qel_check_layer_includes root result)
   endforeach()
   set(${result} ${all} PARENT_SCOPE)
 endfunction()
+
+# Reads the layers of <root>/README.md and fails, naming each include, when one goes against
+# their order. A macro, so that QEL_LAYERS is set where it is called.
+macro(qel_require_layer_order root)
+  qel_read_layers(${root}/README.md)
+  qel_check_layer_includes(${root} qel_upward_includes)
+  if(qel_upward_includes)
+    list(JOIN qel_upward_includes "\n  " qel_upward_lines)
+    message(FATAL_ERROR "Includes against the layer order of README.md:\n  ${qel_upward_lines}")
+  endif()
+endmacro()
