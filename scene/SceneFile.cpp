@@ -10,20 +10,11 @@
 
 namespace QEL {
 
+using namespace SceneFormat;
+
 namespace {
 
 const char* const Module = "QELGame (SceneFile)";
-constexpr char Magic[4] = {'F', '3', 'D', 'F'};
-
-constexpr int32_t VertexBytes = 48;
-constexpr int32_t IndexBytes = 4;
-constexpr int32_t PartHeaderBytes = 12;
-constexpr int32_t ObjectBytes = 36;
-constexpr int32_t LightBytes = 28;
-// Type-name length, placement and property count: the smallest entity record.
-constexpr int32_t EntityMinimumBytes = 4 + 28 + 4;
-constexpr int32_t PropertyMinimumBytes = 8;
-
 // The float -1.0: the colour every scene vertex carries.
 constexpr uint32_t SceneVertexColour = 0xBF800000u;
 
@@ -32,21 +23,6 @@ const VertexElement NormalElement{UsageNormal, 0, Float3};
 const VertexElement TexCoordElement{UsageTexCoord, 0, Float2};
 const VertexElement TangentElement{UsageTangent, 0, Float4};
 const VertexElement ColourElement{UsageColour, 0, PackedColour};
-
-struct FileVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    float tangent[4];
-};
-static_assert(sizeof(FileVertex) == VertexBytes);
-
-std::string withoutQuotes(const std::string& text)
-{
-    if (text.empty() || text.front() != '"')
-        return text;
-    return text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
-}
 
 // The sequential reader of one file. Every count is checked against the bytes left
 // before anything is allocated for it, so a corrupt file fails with a clear report.
@@ -159,7 +135,7 @@ T* streamData(const SceneReader& reader, Renderable& geometry, const VertexEleme
 
 // Writes the vertices into the part's five streams: texture v is flipped, and every
 // vertex gets the fixed scene colour.
-void storeVertices(const SceneReader& reader, MeshPart& part, const std::vector<FileVertex>& vertices)
+void storeVertices(const SceneReader& reader, MeshPart& part, const std::vector<SceneFormat::Vertex>& vertices)
 {
     Renderable& geometry = *part.geometry;
     auto* positions = streamData<float>(reader, geometry, PositionElement);
@@ -168,7 +144,7 @@ void storeVertices(const SceneReader& reader, MeshPart& part, const std::vector<
     auto* tangents = streamData<float>(reader, geometry, TangentElement);
     auto* colours = streamData<uint32_t>(reader, geometry, ColourElement);
     for (size_t i = 0; i < vertices.size(); ++i) {
-        const FileVertex& vertex = vertices[i];
+        const SceneFormat::Vertex& vertex = vertices[i];
         std::memcpy(positions + 3 * i, vertex.position, sizeof vertex.position);
         std::memcpy(normals + 3 * i, vertex.normal, sizeof vertex.normal);
         uvs[2 * i] = vertex.uv[0];
@@ -186,7 +162,7 @@ MeshPart readPart(SceneReader& reader, RenderDevice* device, size_t meshIndex, i
     int32_t vertexCount = reader.readInt();
     int32_t indexCount = reader.readInt();
     reader.requireFits("vertex count", vertexCount, VertexBytes);
-    std::vector<FileVertex> vertices(static_cast<size_t>(vertexCount));
+    std::vector<SceneFormat::Vertex> vertices(static_cast<size_t>(vertexCount));
     reader.readBytes(vertices.data(), vertexCount * VertexBytes);
     reader.requireFits("index count", indexCount, IndexBytes);
 
@@ -264,7 +240,7 @@ void SceneFile::load(RenderDevice* renderDevice, const std::string& path)
     char magic[4];
     reader.readBytes(magic, 4);
     int32_t version = reader.readInt();
-    if (std::memcmp(magic, Magic, 4) != 0 || version != Version)
+    if (std::memcmp(magic, Magic, sizeof Magic) != 0 || version != Version)
         return;
 
     int32_t meshCount = reader.readCount("mesh", 4);

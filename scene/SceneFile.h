@@ -1,4 +1,4 @@
-// Scene files: one exported scene of meshes, materials, placed objects, point lights and
+// Scene files (scene/SceneFormat.h): one exported scene of meshes, materials, placed objects, point lights and
 // placed game entities, read in one pass. Reading builds the device geometry of every mesh
 // part; materials, World objects and lights are made later, when the scene is instanced.
 #pragma once
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/EntityPlacement.h"
-#include "core/PropertySet.h"
 #include "core/Vector3.h"
 #include "graphics/Renderable.h"
+#include "scene/SceneFormat.h"
 
 namespace QEL {
 
@@ -29,39 +28,9 @@ struct MeshPart {
 
 using Mesh = std::vector<MeshPart>;
 
-// A placed mesh; the placement's scale is always 1.
-struct SceneObject {
-    int meshIndex = 0;
-    int materialIndex = 0;
-    EntityPlacement placement;
-};
-
-// Either a named material with its properties, or a multi-material: a list of indices of
-// other materials from which each part picks entry (materialId mod list size).
-struct SceneMaterial {
-    std::vector<int32_t> multiMaterial;
-    std::string name;
-    PropertySet properties;
-
-    bool isMulti() const { return !multiMaterial.empty(); }
-};
-
-struct SceneLight {
-    Vector3 position;
-    Vector3 colour;  // r, g, b
-    float range = 0;
-};
-
-// A game entity to spawn: its registry key, placement (scale 1) and properties.
-struct SceneEntityRecord {
-    std::string typeName;
-    EntityPlacement placement;
-    PropertySet properties;
-};
-
 class SceneFile {
 public:
-    static constexpr int32_t Version = 160;
+    static constexpr int32_t Version = SceneFormat::Version;
 
     SceneFile() = default;
     SceneFile(const SceneFile&) = delete;
