@@ -30,8 +30,6 @@ using Mesh = std::vector<MeshPart>;
 
 class SceneFile {
 public:
-    static constexpr int32_t Version = SceneFormat::Version;
-
     SceneFile() = default;
     SceneFile(const SceneFile&) = delete;
     SceneFile& operator=(const SceneFile&) = delete;
