@@ -2,7 +2,7 @@
 
 # qel_library(<name> SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
 # A static library whose include root is the repository root, so headers are
-# included as "core/Vector3.h", "graphics/World.h" and so on.
+# included as "core/Vector3.h", "graphics/Pass.h" and so on.
 function(qel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -3,7 +3,7 @@
 #include "game/CollisionEntity.h"
 #include "game/Explosion.h"
 #include "graphics/ParticleRenderer.h"
-#include "graphics/World.h"
+#include "world/World.h"
 
 namespace QEL {
 

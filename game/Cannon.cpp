@@ -5,9 +5,9 @@
 #include "core/MathUtil.h"
 #include "game/Bullet.h"
 #include "game_framework/Game.h"
-#include "game_framework/SceneFile.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "scene/SceneFile.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "sound/SoundSample.h"
 
 namespace QEL {
@@ -42,7 +42,7 @@ void Cannon::onCreate()
     // A placed cannon is created twice over; a second model would stay at the origin.
     if (modelInstance == nullptr) {
         model = world->getScene("cannon.qel3d");
-        modelInstance = model->instantiate(*world);
+        modelInstance = world->instantiate(*model);
     }
     fireInterval = 2;
     player = nullptr;

@@ -11,7 +11,7 @@
 #include "graphics/OverlayPasses.h"
 #include "graphics/ParticleRenderer.h"
 #include "graphics/Pass.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "sound/SoundSample.h"
 #include "sound/SoundSystem.h"
 

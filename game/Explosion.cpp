@@ -10,7 +10,7 @@
 #include "graphics/Pass.h"
 #include "graphics/Texture2D.h"
 #include "graphics/TextureObject.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "sound/SoundSample.h"
 
 namespace QEL {

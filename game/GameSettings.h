@@ -5,18 +5,15 @@
 
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
+#include "graphics/RenderSettings.h"
 
 namespace QEL {
 
 // The player's choices and the fixed start-up values shared by the game and the engine.
 // A default-constructed record has every switch off and every key unbound; the entry
 // point stores startUpValues() in the process-wide instance before anything else runs.
-struct GameSettings {
-    bool pixelLighting = false;
-    bool glow = false;
-    bool specular = false;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+// The drawing choices are the World's RenderSettings, which a GameSettings is.
+struct GameSettings : RenderSettings {
     std::string soundDriver;  // empty: the first driver
     bool hardwareSound = false;
     // Windows virtual-key codes; edited by the options dialog, not read by the player.

@@ -7,16 +7,16 @@
 #include "game/LevelLooks.h"
 #include "game/LevelTitle.h"
 #include "game_framework/Game.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/Billboard.h"
 #include "graphics/OverlayElement.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
 #include "graphics/Pass.h"
 #include "graphics/ParticleRenderer.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "sound/SoundSystem.h"
 
 namespace QEL {
@@ -86,7 +86,7 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     // Loading and readying the level takes a while: the player sees what comes meanwhile.
     game.add(new LevelTitle(level.number, level.name));
     world.renderFrame();
-    const LevelInstance instance(level.scene->instantiate(world));
+    const LevelInstance instance(world.instantiate(*level.scene));
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
     if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
@@ -109,7 +109,7 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
     const LevelInfo& level = levelTable().emplace_back(
         LevelInfo{world.getScene(file), clearColour, fogDensity, reverb, number, name});
     applyLook(world, level);
-    const LevelInstance instance(level.scene->instantiate(world));
+    const LevelInstance instance(world.instantiate(*level.scene));
     world.clearScene();
 }
 

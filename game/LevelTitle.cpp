@@ -7,7 +7,7 @@
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
 #include "graphics/Pass.h"
-#include "graphics/World.h"
+#include "world/World.h"
 
 namespace QEL {
 

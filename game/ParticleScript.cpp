@@ -8,7 +8,7 @@
 #include "game/GameSettings.h"
 #include "graphics/Billboard.h"
 #include "graphics/ParticleRenderer.h"
-#include "graphics/World.h"
+#include "world/World.h"
 
 namespace QEL {
 

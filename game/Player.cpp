@@ -12,7 +12,7 @@
 #include "game_framework/Game.h"
 #include "graphics/OverlayLayer.h"
 #include "graphics/OverlayPasses.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Os.h"
 #include "sound/SoundSample.h"
 

@@ -9,7 +9,7 @@
 #include "core/Vector3.h"
 #include "game/LevelStatusDisplay.h"
 #include "game_framework/Entity.h"
-#include "graphics/FlipBook.h"
+#include "world/FlipBook.h"
 #include "graphics/OverlayElement.h"
 #include "sound/SoundChannel.h"
 

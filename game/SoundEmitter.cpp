@@ -3,7 +3,7 @@
 #include "core/PropertySet.h"
 #include "game/Player.h"
 #include "game_framework/Game.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "sound/SoundSample.h"
 
 namespace QEL {

@@ -20,7 +20,7 @@
 #include "game_framework/Game.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Os.h"
 #include "render_d3d9/Module.h"
 #include "sound/ReverbProperties.h"
@@ -77,7 +77,7 @@ void setUpWorld(World& world, RenderDevice& device, const GameSettings& settings
 
 void setUpGame(Game& game, World& world)
 {
-    game.world = &world;
+    game.setWorld(&world);
     // The kinds that scene files may place, in this order.
     game.registerEntity("player", new Player());
     game.registerEntity("collision", new CollisionEntity());

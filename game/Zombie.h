@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game_framework/Entity.h"
-#include "graphics/FlipBook.h"
+#include "world/FlipBook.h"
 
 namespace QEL {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/Exception.h"
-#include "graphics/World.h"
 #include "platform/os/Os.h"
 
 namespace QEL {
@@ -102,7 +101,7 @@ int Game::run() {
             return 0;
         }
         const float measured = measureFrameTime(startCounter, counterFrequency);
-        if (frameListener && world) frameListener->frameMeasured(measured, *world->overlay);
+        if (frameListener && view) frameListener->frameMeasured(measured, view->overlayLayer());
         if (paused) renderWorld();
         else step(measured);
     }
@@ -219,7 +218,7 @@ void Game::carryOutRemovals() {
 void Game::renderWorld() {
     // The World draws the frame here, after every entity has moved. A Game without a
     // World (tests of the loop alone) has nothing to draw.
-    if (world != nullptr) world->renderFrame();
+    if (view != nullptr) view->renderFrame();
 }
 
 }  // namespace QEL

@@ -14,6 +14,7 @@
 
 #include "game_framework/Entity.h"
 #include "game_framework/FrameClock.h"
+#include "game_framework/WorldView.h"
 #include "platform/os/Messages.h"
 #include "platform/os/VirtualKeys.h"
 
@@ -38,7 +39,8 @@ public:
     std::list<Entity*> entities;        // insertion order; owned
     std::deque<Entity*> removalQueue;   // empty at the end of every frame
     std::map<std::string, Entity*> registry;  // prototypes by exact name; owned
-    World* world = nullptr;             // set once after construction; not owned
+    World* world = nullptr;             // handed to the entities; set by setWorld; not owned
+    WorldView* view = nullptr;          // drawn once a frame; set by setWorld; not owned
     bool quit = false;                  // set by an entity to end the level
     int32_t result = 0;                 // what run returns when quit is seen
     int32_t warmupFrames = 0;           // frames left that run with warmupStep
@@ -61,6 +63,15 @@ public:
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+
+    // The World of the level: the entities' link and what each frame draws. A template, so
+    // that this layer needs only the World's drawing interface, not the World.
+    template <typename LevelWorld>
+    void setWorld(LevelWorld* levelWorld)
+    {
+        world = levelWorld;
+        view = levelWorld;
+    }
 
     // A second registration under a name replaces (and destroys) the earlier prototype.
     void registerEntity(const std::string& name, Entity* prototype);

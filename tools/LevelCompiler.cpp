@@ -235,7 +235,7 @@ private:
 
     void addEntity(const std::string& type, const Vector3& position, Properties properties)
     {
-        scene_.entities.push_back({type, position, Quaternion{}, std::move(properties)});
+        scene_.entityRecords.push_back({type, {position, Quaternion{}}, std::move(properties)});
     }
 
     int32_t materialFor(const std::string& name)
@@ -256,7 +256,7 @@ private:
         for (auto& [key, part] : parts_) {
             int32_t material = materialFor(std::get<2>(key));
             scene_.meshes.push_back({{std::move(part)}});
-            scene_.objects.push_back({int32_t(scene_.meshes.size() - 1), material, {}, Quaternion{}});
+            scene_.objects.push_back({int32_t(scene_.meshes.size() - 1), material, {}});
         }
     }
 };

@@ -2,11 +2,11 @@
 
 #include "collision/Camera.h"
 #include "game/GameSettings.h"
-#include "game_framework/SceneFile.h"
+#include "scene/SceneFile.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 #include "tools/LevelKeywords.h"
@@ -58,7 +58,7 @@ LevelViewer::~LevelViewer()
 
 std::unique_ptr<SceneInstance> LevelViewer::standModel(const std::string& model, const Vector3& position, float yaw)
 {
-    std::unique_ptr<SceneInstance> instance(world_->getScene(model)->instantiate(*world_));
+    std::unique_ptr<SceneInstance> instance(world_->instantiate(*world_->getScene(model)));
     instance->setPlacement({position, fromAxisAngle({0, 1, 0}, yaw), 1.0f});
     return instance;
 }
@@ -73,7 +73,7 @@ void LevelViewer::show(const std::string& level, const Vector4& clearColour, flo
     world_->clearColour = clearColour;
     world_->fogDensity = fogDensity;
     SceneFile* scene = world_->getScene(level);
-    level_.reset(scene->instantiate(*world_));
+    level_.reset(world_->instantiate(*scene));
     ninja_ = standModel("ninja_stay.qel3d", {0, 0, 0}, -halfTurn);
     for (const auto& record : scene->entityRecords) {
         const LevelKeyword* keyword = keywordOfEntity(record.typeName);

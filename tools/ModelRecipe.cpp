@@ -178,7 +178,7 @@ SceneData ModelRecipe::buildPose(const std::string& name) const
     SceneData scene;
     scene.meshes.push_back({{std::move(mesh)}});
     scene.materials.push_back({{}, materialName_, materialProperties_});
-    scene.objects.push_back({0, 0, {}, Quaternion{}});
+    scene.objects.push_back({0, 0, {}});
     return scene;
 }
 

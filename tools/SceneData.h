@@ -1,20 +1,19 @@
 #pragma once
 
 // The content of one scene file (levels, models), as the tools build it before
-// encoding: meshes split into parts, materials, placed objects, point lights and
-// placed entities.
+// encoding: meshes split into parts, and the materials, placed objects, point lights and
+// placed entities in the records that the engine reads (scene/SceneFormat.h).
 
-#include "core/Quaternion.h"
 #include "core/Vector3.h"
+#include "scene/SceneFormat.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace QEL::tools {
 
-using Properties = std::map<std::string, std::string>;
+using Properties = PropertySet;
 
 struct SceneVertex {
     Vector3 position;
@@ -34,38 +33,12 @@ struct SceneMesh {
     std::vector<ScenePart> parts;
 };
 
-struct SceneMaterialRecord {
-    std::vector<int32_t> multiMaterial; // non-empty: a list of material indices, no name
-    std::string name;
-    Properties properties;
-};
-
-struct SceneObjectRecord {
-    int32_t mesh = 0;
-    int32_t material = 0;
-    Vector3 position;
-    Quaternion orientation;
-};
-
-struct SceneLightRecord {
-    Vector3 position;
-    Vector3 colour; // r, g, b
-    float range = 0.0f;
-};
-
-struct SceneEntityRecord {
-    std::string type;
-    Vector3 position;
-    Quaternion orientation;
-    Properties properties;
-};
-
 struct SceneData {
     std::vector<SceneMesh> meshes;
-    std::vector<SceneMaterialRecord> materials;
-    std::vector<SceneObjectRecord> objects;
-    std::vector<SceneLightRecord> lights;
-    std::vector<SceneEntityRecord> entities;
+    std::vector<SceneMaterial> materials;
+    std::vector<SceneObject> objects;
+    std::vector<SceneLight> lights;
+    std::vector<SceneEntityRecord> entityRecords;
 };
 
 } // namespace QEL::tools

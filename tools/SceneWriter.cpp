@@ -21,12 +21,22 @@ void writeVector(ByteWriter& out, const Vector3& v)
     out.float32(v.z);
 }
 
-void writeOrientation(ByteWriter& out, const Quaternion& q)
+void writePlacement(ByteWriter& out, const EntityPlacement& placement)
 {
+    writeVector(out, placement.position);
+    const Quaternion& q = placement.orientation;
     out.float32(q.w);
     out.float32(q.x);
     out.float32(q.y);
     out.float32(q.z);
+}
+
+SceneFormat::Vertex fileVertex(const SceneVertex& v)
+{
+    return {{v.position.x, v.position.y, v.position.z},
+            {v.normal.x, v.normal.y, v.normal.z},
+            {v.u, v.v},
+            {v.tangent.x, v.tangent.y, v.tangent.z, v.handedness}};
 }
 
 void writePart(ByteWriter& out, const ScenePart& part)
@@ -36,12 +46,8 @@ void writePart(ByteWriter& out, const ScenePart& part)
     out.int32(int32_t(part.vertices.size()));
     out.int32(int32_t(part.indices.size()));
     for (const SceneVertex& v : part.vertices) {
-        writeVector(out, v.position);
-        writeVector(out, v.normal);
-        out.float32(v.u);
-        out.float32(v.v);
-        writeVector(out, v.tangent);
-        out.float32(v.handedness);
+        const SceneFormat::Vertex stored = fileVertex(v);
+        out.raw(&stored, SceneFormat::VertexBytes);
     }
     for (uint32_t index : part.indices) {
         if (index >= part.vertices.size()) throw ContentError("scene part index past its vertices");
@@ -54,11 +60,11 @@ void writeProperties(ByteWriter& out, const Properties& properties)
     out.int32(int32_t(properties.size()));
     for (const auto& [key, value] : properties) {
         out.string(key);
-        out.string(protectQuotes(value));
+        out.string(SceneFormat::protectQuotes(value));
     }
 }
 
-void writeMaterial(ByteWriter& out, const SceneMaterialRecord& material, size_t materialCount)
+void writeMaterial(ByteWriter& out, const SceneMaterial& material, size_t materialCount)
 {
     out.int32(int32_t(material.multiMaterial.size()));
     if (!material.multiMaterial.empty()) {
@@ -79,16 +85,11 @@ void writeMaterial(ByteWriter& out, const SceneMaterialRecord& material, size_t 
 
 } // namespace
 
-std::string protectQuotes(const std::string& text)
-{
-    return !text.empty() && text.front() == '"' ? '"' + text + '"' : text;
-}
-
 std::vector<uint8_t> encodeScene(const SceneData& scene)
 {
     ByteWriter out;
-    out.raw("F3DF", 4);
-    out.int32(sceneVersion);
+    out.raw(SceneFormat::Magic, sizeof SceneFormat::Magic);
+    out.int32(SceneFormat::Version);
 
     out.int32(int32_t(scene.meshes.size()));
     for (const SceneMesh& mesh : scene.meshes) {
@@ -97,31 +98,29 @@ std::vector<uint8_t> encodeScene(const SceneData& scene)
     }
 
     out.int32(int32_t(scene.materials.size()));
-    for (const SceneMaterialRecord& material : scene.materials)
+    for (const SceneMaterial& material : scene.materials)
         writeMaterial(out, material, scene.materials.size());
 
     out.int32(int32_t(scene.objects.size()));
-    for (const SceneObjectRecord& object : scene.objects) {
-        checkIndex(object.mesh, scene.meshes.size(), "object mesh");
-        checkIndex(object.material, scene.materials.size(), "object material");
-        out.int32(object.mesh);
-        out.int32(object.material);
-        writeVector(out, object.position);
-        writeOrientation(out, object.orientation);
+    for (const SceneObject& object : scene.objects) {
+        checkIndex(object.meshIndex, scene.meshes.size(), "object mesh");
+        checkIndex(object.materialIndex, scene.materials.size(), "object material");
+        out.int32(object.meshIndex);
+        out.int32(object.materialIndex);
+        writePlacement(out, object.placement);
     }
 
     out.int32(int32_t(scene.lights.size()));
-    for (const SceneLightRecord& light : scene.lights) {
+    for (const SceneLight& light : scene.lights) {
         writeVector(out, light.position);
         writeVector(out, light.colour);
         out.float32(light.range);
     }
 
-    out.int32(int32_t(scene.entities.size()));
-    for (const SceneEntityRecord& entity : scene.entities) {
-        out.string(protectQuotes(entity.type));
-        writeVector(out, entity.position);
-        writeOrientation(out, entity.orientation);
+    out.int32(int32_t(scene.entityRecords.size()));
+    for (const SceneEntityRecord& entity : scene.entityRecords) {
+        out.string(SceneFormat::protectQuotes(entity.typeName));
+        writePlacement(out, entity.placement);
         writeProperties(out, entity.properties);
     }
     return out.take();

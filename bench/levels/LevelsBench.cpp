@@ -35,7 +35,7 @@
 #include "game/Startup.h"
 #include "game_framework/Game.h"
 #include "graphics/RenderDevice.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Backend.h"
 #include "platform/os/SdlBackend.h"
 #include "render_d3d9/ModuleState.h"

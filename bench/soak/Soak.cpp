@@ -26,7 +26,7 @@
 #include "game/TitleMenu.h"
 #include "game_framework/Game.h"
 #include "graphics/RenderDevice.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/os/Os.h"
 #include "platform/os/SdlBackend.h"
 #include "sound/SoundSystem.h"

@@ -1,7 +1,7 @@
 // Scene files of any bytes: a file that is not a scene loads as an empty one or ends in a
 // QEL::Exception, never in a crash, a hang or a read outside the file.
 #include "core/Exception.h"
-#include "game_framework/SceneFile.h"
+#include "scene/SceneFile.h"
 #include "tests/fuzz/FuzzDevice.h"
 #include "tests/fuzz/FuzzFile.h"
 

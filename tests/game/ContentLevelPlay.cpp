@@ -5,9 +5,9 @@
 
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
-#include "graphics/SceneInstance.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
+#include "world/SceneInstance.h"
 
 namespace QEL::test {
 
@@ -40,7 +40,7 @@ TimelineDriver& ContentLevelPlay::startLevel(int number, const Timeline& timelin
     endLevel();
     const std::string name = "level_act" + std::to_string(number);
     SceneFile& scene = *world->getScene(name + ".qel3d");
-    level.reset(scene.instantiate(*world));
+    level.reset(world->instantiate(scene));
     spawnSceneEntities(scene, *game);
     auto players = entitiesNamed("player");
     if (players.size() != 1) throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");

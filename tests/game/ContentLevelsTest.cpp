@@ -8,10 +8,10 @@
 #include "game/CollisionEntity.h"
 #include "game/Player.h"
 #include "game/SoundEmitter.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/OverlayElement.h"
-#include "graphics/SceneInstance.h"
+#include "world/SceneInstance.h"
 #include "platform/os/VirtualKeys.h"
 #include "tests/game/LevelFixture.h"
 
@@ -36,7 +36,7 @@ protected:
         for (int act = 1; act <= 6; ++act) {
             SCOPED_TRACE("level " + std::to_string(act));
             SceneFile& scene = *world->getScene("level_act" + std::to_string(act) + ".qel3d");
-            std::unique_ptr<SceneInstance> level(scene.instantiate(*world));
+            std::unique_ptr<SceneInstance> level(world->instantiate(scene));
             spawnSceneEntities(scene, *game);
             ASSERT_EQ(entitiesNamed("player").size(), 1u);
             check(static_cast<Player&>(*entitiesNamed("player")[0]));

@@ -11,12 +11,12 @@
 #include "game/LevelTable.h"
 #include "game/Player.h"
 #include "game_framework/Game.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
@@ -45,7 +45,7 @@ protected:
         world->setUp(device, settings);
         world->setAssetPath(makeModelAssetFolder());
         game = std::make_unique<Game>();
-        game->world = world.get();
+        game->setWorld(world.get());
         game->registerEntity("player", new Player);
         game->registerEntity("collision", new CollisionEntity);
     }

@@ -15,8 +15,8 @@
 #include "game/GameSettings.h"
 #include "game/Player.h"
 #include "game/Zombie.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
@@ -125,7 +125,7 @@ void LevelFixture::SetUp()
     World::setSoundSystem(soundSystem);
 
     game = std::make_unique<Game>();
-    game->world = world.get();
+    game->setWorld(world.get());
     game->registerEntity("player", new Player);
     game->registerEntity("collision", new CollisionEntity);
     game->registerEntity("zombie", new Zombie);

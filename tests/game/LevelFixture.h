@@ -14,7 +14,7 @@
 #include "core/PropertySet.h"
 #include "core/Vector3.h"
 #include "game_framework/Game.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "platform/audio/RecordingBackend.h"
 #include "platform/gpu/recording/Recorder.h"
 #include "platform/os/ScriptedBackend.h"

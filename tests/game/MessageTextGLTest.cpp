@@ -22,13 +22,13 @@
 #include "game/LoadingScreen.h"
 #include "game/Player.h"
 #include "game_framework/Game.h"
-#include "game_framework/SceneFile.h"
-#include "game_framework/SpawnSceneEntities.h"
+#include "scene/SceneFile.h"
+#include "world/SpawnSceneEntities.h"
 #include "graphics/OverlayResources.h"
 #include "graphics/RenderDevice.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/SceneInstance.h"
-#include "graphics/World.h"
+#include "world/SceneInstance.h"
+#include "world/World.h"
 #include "render_d3d9/Module.h"
 #include "render_d3d9/ModuleState.h"
 
@@ -63,7 +63,7 @@ protected:
         world->setAssetPath("assets/");
         world->camera->setPerspective(60, 1.333f, 1, 1000);
         game = std::make_unique<Game>();
-        game->world = world.get();
+        game->setWorld(world.get());
         game->registerEntity("player", new Player);
         game->registerEntity("collision", new CollisionEntity);
     }
@@ -84,7 +84,7 @@ protected:
     Player& playLevelOne()
     {
         SceneFile& scene = *world->getScene("level_act1.qel3d");
-        level.reset(scene.instantiate(*world));
+        level.reset(world->instantiate(scene));
         SceneFile figures;
         for (const SceneEntityRecord& record : scene.entityRecords)
             if (record.typeName == "player" || record.typeName == "collision") figures.entityRecords.push_back(record);

@@ -11,10 +11,10 @@
 #include "game/GameSettings.h"
 #include "game/Startup.h"
 #include "game/options/OptionsHardware.h"
-#include "graphics/GlowEffect.h"
+#include "world/GlowEffect.h"
 #include "graphics/OverlayResources.h"
 #include "graphics/RenderSystem.h"
-#include "graphics/World.h"
+#include "world/World.h"
 #include "render_d3d9/Module.h"
 
 namespace QEL::test {

@@ -30,7 +30,7 @@
 #include "render_d3d9/Module.h"
 #include "sound/SoundSystem.h"
 #include "tests/game/TimedDesktop.h"
-#include "tests/game_framework/SceneBytes.h"
+#include "tests/scene/SceneBytes.h"
 
 namespace QEL::test {
 namespace {

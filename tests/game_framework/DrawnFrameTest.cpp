@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "game_framework/Game.h"
-#include "graphics/World.h"
+#include "game_framework/WorldView.h"
 #include "tests/game_framework/ProbeEntity.h"
 #include "tests/platform/os/ScriptedDesktop.h"
 
@@ -14,10 +15,11 @@ using namespace QEL;
 namespace {
 
 // A World that only notes in the log when it is asked for a frame.
-class NotedWorld : public World {
+class NotedWorld : public WorldView {
 public:
     explicit NotedWorld(EventLog& log) : log(log) {}
     void renderFrame() override { log.push_back("draw"); }
+    OverlayLayer& overlayLayer() override { throw std::logic_error("no overlay in this test"); }
 
 private:
     EventLog& log;
@@ -27,7 +29,7 @@ class DrawnFrame : public ScriptedDesktop {
 protected:
     void SetUp() override {
         ScriptedDesktop::SetUp();
-        game.world = &world;
+        game.view = &world;
     }
 
     ProbeEntity& spawn(const std::string& name) {

@@ -1,7 +1,7 @@
 // Loads every generated scene and texture through the engine's own readers, on the
 // recording render device.
 
-#include "game_framework/SceneFile.h"
+#include "scene/SceneFile.h"
 #include "graphics/Texture2D.h"
 #include "graphics/TextureObject.h"
 #include "tests/graphics/RecordingDevice.h"
@@ -43,9 +43,9 @@ TEST_F(EngineLoadsAssets, EverySceneLoadsWithAllItsRecords)
         EXPECT_EQ(scene.materials.size(), written.materials.size());
         EXPECT_EQ(scene.objects.size(), written.objects.size());
         EXPECT_EQ(scene.lights.size(), written.lights.size());
-        ASSERT_EQ(scene.entityRecords.size(), written.entities.size());
+        ASSERT_EQ(scene.entityRecords.size(), written.entityRecords.size());
         for (size_t i = 0; i < scene.entityRecords.size(); ++i)
-            EXPECT_EQ(scene.entityRecords[i].typeName, written.entities[i].type);
+            EXPECT_EQ(scene.entityRecords[i].typeName, written.entityRecords[i].typeName);
     }
 }
 

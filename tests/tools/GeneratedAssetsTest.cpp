@@ -82,15 +82,15 @@ TEST(GeneratedAssets, EverySceneReadsToItsEndAndNamesOnlyExistingFiles)
         test::ReadScene scene = test::readSceneFile(assetFolder + name);
         EXPECT_EQ(scene.version, 160);
         EXPECT_FALSE(scene.data.meshes.empty());
-        for (const SceneMaterialRecord& material : scene.data.materials)
+        for (const SceneMaterial& material : scene.data.materials)
             for (const auto& [key, value] : material.properties) {
                 EXPECT_TRUE(isMaterialKey(key)) << key;
                 if (key.size() > 3 && key.compare(key.size() - 3, 3, "map") == 0) {
                     EXPECT_TRUE(fs::is_regular_file(assetFolder + value)) << value;
                 }
             }
-        for (const SceneEntityRecord& entity : scene.data.entities)
-            if (entity.type == "sound") {
+        for (const SceneEntityRecord& entity : scene.data.entityRecords)
+            if (entity.typeName == "sound") {
                 EXPECT_TRUE(fs::is_regular_file(assetFolder + entity.properties.at("file")));
             }
     }
@@ -128,15 +128,15 @@ TEST(GeneratedAssets, LevelsTogetherUseEveryEntityKindZoneAndCannon)
         SCOPED_TRACE(levels[act]);
         SceneData level = test::readSceneFile(assetFolder + levels[act]).data;
         int players = 0, exits = 0;
-        for (const SceneEntityRecord& e : level.entities) {
-            seen.entityTypes.insert(e.type);
-            players += e.type == "player";
-            if (e.type == "cannon") {
+        for (const SceneEntityRecord& e : level.entityRecords) {
+            seen.entityTypes.insert(e.typeName);
+            players += e.typeName == "player";
+            if (e.typeName == "cannon") {
                 seen.cannonModes.insert(e.properties.at("mode"));
                 if (e.properties.count("gun")) seen.guns.insert(e.properties.at("gun"));
             }
-            seen.emitters += e.type == "sound";
-            if (e.type != "collision") continue;
+            seen.emitters += e.typeName == "sound";
+            if (e.typeName != "collision") continue;
             for (const auto& [key, value] : e.properties) seen.zoneKeys.insert(key);
             for (const char* size : {"width", "height", "lenght"}) EXPECT_TRUE(e.properties.count(size));
             exits += e.properties.count("exit") != 0;
@@ -164,7 +164,7 @@ TEST(GeneratedAssets, LevelsTogetherUseEveryEntityKindZoneAndCannon)
 
 // Whether a light's sphere reaches the view of the game's follow camera, which settles
 // 180 units in front of the player and 35 above, with a 60 degree lens of aspect 1.333.
-bool lightSeenFrom(float playerX, float playerY, const SceneLightRecord& light)
+bool lightSeenFrom(float playerX, float playerY, const SceneLight& light)
 {
     Vector3 d{light.position.x - playerX, light.position.y - playerY - 35.0f, light.position.z + 180.0f};
     float halfHeight = std::tan(3.14159265f / 6.0f), halfWidth = halfHeight * 1.333f;
@@ -185,7 +185,7 @@ TEST(GeneratedAssets, NoViewOfALevelSeesMoreThanEightLights)
         for (float x = 0; x < 200 * 32; x += 32)
             for (float y = 0; y < 24 * 32; y += 64) {
                 auto seen = std::count_if(level.lights.begin(), level.lights.end(),
-                                          [&](const SceneLightRecord& l) { return lightSeenFrom(x, y, l); });
+                                          [&](const SceneLight& l) { return lightSeenFrom(x, y, l); });
                 ASSERT_LE(seen, 8) << name << " seen from " << x << ", " << y;
             }
     }

@@ -48,10 +48,10 @@ SceneData compile(const std::string& text)
 
 const SceneEntityRecord& entityWith(const SceneData& scene, const std::string& type, const std::string& key)
 {
-    auto it = std::find_if(scene.entities.begin(), scene.entities.end(), [&](const SceneEntityRecord& e) {
-        return e.type == type && (key.empty() || e.properties.count(key));
+    auto it = std::find_if(scene.entityRecords.begin(), scene.entityRecords.end(), [&](const SceneEntityRecord& e) {
+        return e.typeName == type && (key.empty() || e.properties.count(key));
     });
-    if (it == scene.entities.end()) throw std::runtime_error("no " + type + " with " + key);
+    if (it == scene.entityRecords.end()) throw std::runtime_error("no " + type + " with " + key);
     return *it;
 }
 
@@ -81,11 +81,11 @@ TEST(LevelCompiler, PlacesEntitiesAtCellCentresAndZonesFromTheirMarkerCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + " " + c.key);
         const SceneEntityRecord& e = entityWith(scene, c.type, c.key);
-        EXPECT_EQ(e.position, c.position);
+        EXPECT_EQ(e.placement.position, c.position);
         EXPECT_EQ(e.properties, c.properties);
-        EXPECT_EQ(e.orientation, Quaternion{});
+        EXPECT_EQ(e.placement.orientation, Quaternion{});
     }
-    EXPECT_EQ(scene.entities.front().type, "player");
+    EXPECT_EQ(scene.entityRecords.front().typeName, "player");
     ASSERT_EQ(scene.lights.size(), 1u);
     EXPECT_EQ(scene.lights[0].position, (Vector3{112, 112, -48}));
     EXPECT_EQ(scene.lights[0].colour, (Vector3{1, 128 / 255.0f, 0}));
@@ -97,8 +97,8 @@ TEST(LevelCompiler, SolidCellsBecomeFewPlainBoxes)
     SceneData scene = compile(std::string(header) + map);
     float solidArea = 0;
     int solids = 0;
-    for (const SceneEntityRecord& e : scene.entities) {
-        if (e.type != "collision" || e.properties.size() != 3) continue;
+    for (const SceneEntityRecord& e : scene.entityRecords) {
+        if (e.typeName != "collision" || e.properties.size() != 3) continue;
         ++solids;
         solidArea += std::stof(e.properties.at("width")) * std::stof(e.properties.at("height"));
     }
@@ -111,7 +111,7 @@ TEST(LevelCompiler, GeometryFacesTheViewerWithConsistentTangentFrames)
     SceneData scene = compile(std::string(header) + map);
     ASSERT_EQ(scene.objects.size(), scene.meshes.size());
     std::set<std::string> names;
-    for (const SceneMaterialRecord& m : scene.materials) names.insert(m.name);
+    for (const SceneMaterial& m : scene.materials) names.insert(m.name);
     EXPECT_EQ(names, (std::set<std::string>{"rock", "lava", "back", "glow"}));
 
     int frontFaces = 0;
@@ -144,9 +144,9 @@ TEST(LevelCompiler, ExitGlowGrowsAroundTheOpeningWithItsDoorwayOverIt)
 {
     SceneData scene = compile(std::string(header) + map);
     std::vector<SceneVertex> corners;
-    for (const SceneObjectRecord& object : scene.objects)
-        if (scene.materials[size_t(object.material)].name == "glow")
-            for (const ScenePart& part : scene.meshes[size_t(object.mesh)].parts)
+    for (const SceneObject& object : scene.objects)
+        if (scene.materials[size_t(object.materialIndex)].name == "glow")
+            for (const ScenePart& part : scene.meshes[size_t(object.meshIndex)].parts)
                 corners.insert(corners.end(), part.vertices.begin(), part.vertices.end());
     ASSERT_EQ(corners.size(), 4u);
     for (const SceneVertex& corner : corners) {

@@ -4,8 +4,8 @@
 
 #include "collision/CollisionBody.h"
 #include "core/EntityPlacement.h"
-#include "game_framework/SceneFile.h"
-#include "graphics/World.h"
+#include "scene/SceneFile.h"
+#include "world/World.h"
 #include "tests/graphics/RecordingDevice.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "graphics/OverlayResources.h"
 #include "graphics/RenderSystem.h"
 #include "render_d3d9/Module.h"
-#include "tests/graphics/FrameDifference.h"
+#include "tests/world/FrameDifference.h"
 #include "tools/LevelSource.h"
 #include "tools/LevelViewer.h"
 #include "tools/LevelViews.h"

@@ -55,11 +55,6 @@ private:
     size_t pos_ = 0;
 };
 
-std::string stripQuotes(const std::string& s)
-{
-    return !s.empty() && s.front() == '"' ? s.substr(1, s.size() >= 2 ? s.size() - 2 : 0) : s;
-}
-
 } // namespace
 
 ReadScene readScene(const std::vector<uint8_t>& bytes)
@@ -91,7 +86,7 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
         data.meshes.push_back(std::move(mesh));
     }
     for (int32_t m = in.count(); m > 0; --m) {
-        SceneMaterialRecord material;
+        SceneMaterial material;
         int32_t n = in.count();
         for (int32_t k = 0; k < n; ++k) material.multiMaterial.push_back(in.i32());
         if (n == 0) {
@@ -104,15 +99,15 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
         data.materials.push_back(std::move(material));
     }
     for (int32_t o = in.count(); o > 0; --o) {
-        SceneObjectRecord object;
-        object.mesh = in.i32();
-        object.material = in.i32();
-        object.position = in.vec3();
-        object.orientation = in.quat();
+        SceneObject object;
+        object.meshIndex = in.i32();
+        object.materialIndex = in.i32();
+        object.placement.position = in.vec3();
+        object.placement.orientation = in.quat();
         data.objects.push_back(object);
     }
     for (int32_t l = in.count(); l > 0; --l) {
-        SceneLightRecord light;
+        SceneLight light;
         light.position = in.vec3();
         light.colour = in.vec3();
         light.range = in.f32();
@@ -120,14 +115,14 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
     }
     for (int32_t e = in.count(); e > 0; --e) {
         SceneEntityRecord entity;
-        entity.type = stripQuotes(in.string());
-        entity.position = in.vec3();
-        entity.orientation = in.quat();
+        entity.typeName = SceneFormat::withoutQuotes(in.string());
+        entity.placement.position = in.vec3();
+        entity.placement.orientation = in.quat();
         for (int32_t p = in.count(); p > 0; --p) {
             std::string key = in.string();
-            entity.properties[key] = stripQuotes(in.string());
+            entity.properties[key] = SceneFormat::withoutQuotes(in.string());
         }
-        data.entities.push_back(std::move(entity));
+        data.entityRecords.push_back(std::move(entity));
     }
     if (!in.atEnd()) throw std::runtime_error("bytes after the last section");
     return scene;

@@ -18,9 +18,9 @@ SceneData sampleScene()
     scene.meshes.push_back({{part, part}});
     scene.materials.push_back({{}, "rock", {{"diffusemap", "rock_d.tga"}, {"shininess", "\"0.5\""}}});
     scene.materials.push_back({{0, 0}, "", {}});
-    scene.objects.push_back({0, 1, {1, 2, 3}, {0.5f, 0.5f, 0.5f, 0.5f}});
+    scene.objects.push_back({0, 1, {{1, 2, 3}, {0.5f, 0.5f, 0.5f, 0.5f}}});
     scene.lights.push_back({{4, 5, 6}, {1, 0.5f, 0.25f}, 250});
-    scene.entities.push_back({"zombie", {7, 8, 0}, {}, {{"message", "\"quoted\" start"}, {"mode", "aim"}}});
+    scene.entityRecords.push_back({"zombie", {{7, 8, 0}, {}}, {{"message", "\"quoted\" start"}, {"mode", "aim"}}});
     return scene;
 }
 
@@ -46,10 +46,10 @@ TEST(SceneWriter, HeaderAndSectionsReadBackInOrder)
     ASSERT_EQ(data.materials.size(), 2u);
     EXPECT_EQ(data.materials[0].properties.at("shininess"), "\"0.5\"") << "material values are not stripped";
     EXPECT_EQ(data.materials[1].multiMaterial, (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(data.objects[0].orientation, (Quaternion{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(data.objects[0].placement.orientation, (Quaternion{0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(data.lights[0].range, 250.0f);
-    ASSERT_EQ(data.entities.size(), 1u);
-    EXPECT_EQ(data.entities[0].properties, sampleScene().entities[0].properties)
+    ASSERT_EQ(data.entityRecords.size(), 1u);
+    EXPECT_EQ(data.entityRecords[0].properties, sampleScene().entityRecords[0].properties)
         << "entity values that start with a quote survive the reader's stripping";
 }
 
@@ -65,27 +65,19 @@ TEST(SceneWriter, SizeFollowsTheRecordLayout)
 
 TEST(SceneWriter, RejectsReferencesTheReaderWouldFollowOutOfRange)
 {
-    auto withObject = [](SceneObjectRecord object) {
+    auto withObject = [](SceneObject object) {
         SceneData scene = sampleScene();
         scene.objects.push_back(object);
         return scene;
     };
-    EXPECT_THROW(encodeScene(withObject({1, 0, {}, {}})), ContentError) << "mesh index";
-    EXPECT_THROW(encodeScene(withObject({0, 2, {}, {}})), ContentError) << "material index";
+    EXPECT_THROW(encodeScene(withObject({1, 0, {}})), ContentError) << "mesh index";
+    EXPECT_THROW(encodeScene(withObject({0, 2, {}})), ContentError) << "material index";
     SceneData badIndex = sampleScene();
     badIndex.meshes[0].parts[0].indices = {0, 1, 3};
     EXPECT_THROW(encodeScene(badIndex), ContentError);
     SceneData badMulti = sampleScene();
     badMulti.materials[1].multiMaterial = {7};
     EXPECT_THROW(encodeScene(badMulti), ContentError);
-}
-
-TEST(SceneWriter, ProtectQuotesOnlyWrapsLeadingQuotes)
-{
-    EXPECT_EQ(protectQuotes("plain"), "plain");
-    EXPECT_EQ(protectQuotes("in \"middle\""), "in \"middle\"");
-    EXPECT_EQ(protectQuotes("\""), "\"\"\"");
-    EXPECT_EQ(protectQuotes(""), "");
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+# The layers of the tree, lowest first, and what each may include, read from the folder table
+# of README.md ("How the code is organised"): the one place where they are written down. A row
+# names a folder, its library, what it holds and the lower folders it may include.
+#
+# qel_read_layers(<readme>) sets QEL_LAYERS and, for each layer, QEL_MAY_INCLUDE_<layer>.
+# qel_check_layer_includes(<source root> <result variable>) lists every #include of a layer's
+# sources that reaches a folder its row does not name, and every one of its tests in
+# tests/<layer>/ that reaches a layer above it (a test may set up any lower layer, such as
+# a recording backend or the render module, beside what it tests).
+
+function(qel_read_layers readme)
+  file(STRINGS ${readme} rows REGEX "^\\| `[a-z_0-9/]+/` \\| `qel_")
+  if(NOT rows)
+    message(FATAL_ERROR "${readme} has no folder table of layers")
+  endif()
+  set(layers "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| `([a-z_0-9/]+)/`" found "${row}")
+    set(layer ${CMAKE_MATCH_1})
+    string(REGEX MATCH "\\|([^|]*)\\|[ ]*$" found "${row}")
+    string(REGEX MATCHALL "`[a-z_0-9/]+`" named "${CMAKE_MATCH_1}")
+    set(allowed "")
+    foreach(name IN LISTS named)
+      string(REPLACE "`" "" name ${name})
+      if(NOT name IN_LIST layers)
+        message(FATAL_ERROR "${readme}: ${layer} may include ${name}, which is not a layer above it in the table")
+      endif()
+      list(APPEND allowed ${name})
+    endforeach()
+    list(APPEND layers ${layer})
+    set(QEL_MAY_INCLUDE_${layer} ${allowed} PARENT_SCOPE)
+  endforeach()
+  set(QEL_LAYERS ${layers} PARENT_SCOPE)
+endfunction()
+
+# The layer that a path below the source root lies in (the longest layer folder that holds
+# it), or "" for a path in none.
+function(qel_layer_of path result)
+  set(best "")
+  foreach(layer IN LISTS QEL_LAYERS)
+    string(LENGTH "${layer}" length)
+    string(LENGTH "${best}" best_length)
+    if(path MATCHES "^${layer}/" AND length GREATER best_length)
+      set(best ${layer})
+    endif()
+  endforeach()
+  set(${result} "${best}" PARENT_SCOPE)
+endfunction()
+
+# The included file's path below the source root: as written, when it is there, or else
+# relative to the including file's folder.
+function(qel_included_path root file included result)
+  if(EXISTS ${root}/${included})
+    set(${result} ${included} PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(folder ${file} DIRECTORY)
+  get_filename_component(absolute ${included} ABSOLUTE BASE_DIR ${folder})
+  file(RELATIVE_PATH relative ${root} ${absolute})
+  set(${result} ${relative} PARENT_SCOPE)
+endfunction()
+
+function(qel_check_files root layer prefix result)
+  if(prefix)
+    list(FIND QEL_LAYERS ${layer} index)
+    list(SUBLIST QEL_LAYERS 0 ${index} allowed)
+    list(APPEND allowed ${layer})
+  else()
+    set(allowed ${layer} ${QEL_MAY_INCLUDE_${layer}})
+  endif()
+  set(found "")
+  file(GLOB_RECURSE files ${root}/${prefix}${layer}/*.h ${root}/${prefix}${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH source ${root} ${file})
+    qel_layer_of(${source} owner)
+    if(NOT prefix AND NOT owner STREQUAL layer)
+      continue()  # a layer folder inside this one checks its own files
+    endif()
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+      set(written ${CMAKE_MATCH_1})
+      qel_included_path(${root} ${file} ${written} included)
+      if(prefix)
+        string(REGEX REPLACE "^${prefix}" "" included ${included})
+      endif()
+      qel_layer_of(${included} target)
+      if(target AND NOT target IN_LIST allowed)
+        list(APPEND found "${source} includes ${written}: ${layer} may not include ${target}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+function(qel_check_layer_includes root result)
+  set(all "")
+  foreach(layer IN LISTS QEL_LAYERS)
+    qel_check_files(${root} ${layer} "" found)
+    list(APPEND all ${found})
+    qel_check_files(${root} ${layer} "tests/" found)
+    list(APPEND all ${found})
+  endforeach()
+  set(${result} ${all} PARENT_SCOPE)
+endfunction()
+
+# Reads the layers of <root>/README.md and fails, naming each include, when one goes against
+# their order. A macro, so that QEL_LAYERS is set where it is called.
+macro(qel_require_layer_order root)
+  qel_read_layers(${root}/README.md)
+  qel_check_layer_includes(${root} qel_upward_includes)
+  if(qel_upward_includes)
+    list(JOIN qel_upward_includes "\n  " qel_upward_lines)
+    message(FATAL_ERROR "Includes against the layer order of README.md:\n  ${qel_upward_lines}")
+  endif()
+endmacro()
