@@ -54,9 +54,7 @@ void Camera::lookAt(const Vector3& eye, const Vector3& target, const Vector3& up
 
 const Matrix4& Camera::viewMatrix()
 {
-    view = Matrix4{{right.x, up.x, forward.x, 0.0f,
-                    right.y, up.y, forward.y, 0.0f,
-                    right.z, up.z, forward.z, 0.0f,
+    view = Matrix4{{right.x, up.x, forward.x, 0.0f, right.y, up.y, forward.y, 0.0f, right.z, up.z, forward.z, 0.0f,
                     -dot(position, right), -dot(position, up), -dot(position, forward), 1.0f}};
     return view;
 }
@@ -135,4 +133,4 @@ bool Camera::boxVisibility(const Matrix4& m, const Vector3& lo, const Vector3& h
     return commonOutside == 0;
 }
 
-} // namespace QEL
+}  // namespace QEL

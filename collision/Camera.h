@@ -41,8 +41,7 @@ public:
 
     void setPerspective(float fovDegrees, float aspectRatio, float nearDistance, float farDistance);
     void setOrthographic(float height, float width, float nearDistance, float farDistance);
-    void setFrame(const Vector3& newPosition, const Vector3& newRight, const Vector3& newUp,
-                  const Vector3& newForward);
+    void setFrame(const Vector3& newPosition, const Vector3& newRight, const Vector3& newUp, const Vector3& newForward);
     // Looks from eye at target; roll (radians) turns up and right about forward.
     void lookAt(const Vector3& eye, const Vector3& target, const Vector3& upHint, float roll);
 
@@ -65,4 +64,4 @@ private:
     Matrix4 viewProjectionMatrix;
 };
 
-} // namespace QEL
+}  // namespace QEL

@@ -14,7 +14,10 @@ bool masksMeet(const CollisionBody& a, const CollisionBody& b)
     return (a.mask & b.mask) != 0;
 }
 
-bool isSphere(const CollisionBody& body) { return body.shape == CollisionBody::Shape::Sphere; }
+bool isSphere(const CollisionBody& body)
+{
+    return body.shape == CollisionBody::Shape::Sphere;
+}
 
 // Squared distance from the box [lo, hi] to c (in box coordinates), and the sum of the
 // outward axes of the faces c lies beyond.
@@ -65,7 +68,7 @@ bool contactInFrame(const Matrix4& m, const Matrix4& inverse, const Vector3& lo,
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const CollisionBody::Frame& CollisionBody::frame() const
 {
@@ -148,8 +151,7 @@ bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& 
     return true;
 }
 
-bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
-                      float radius)
+bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre, float radius)
 {
     const std::optional<Matrix4> inverse = inverseOf(m);
     return inverse && touchesInFrame(*inverse, lo, hi, centre, radius);
@@ -161,4 +163,4 @@ bool sphereTouchesBox(const CollisionBody& box, const Vector3& centre, float rad
     return frame.inverse && touchesInFrame(*frame.inverse, box.boxLow(), box.boxHigh(), centre, radius);
 }
 
-} // namespace QEL
+}  // namespace QEL

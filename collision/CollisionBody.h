@@ -68,14 +68,12 @@ bool collideBodies(CollisionBody& a, CollisionBody& b, Vector3& responseA, Vecto
 bool collideSpheres(CollisionBody& a, CollisionBody& b, Vector3& responseA, Vector3& responseB);
 
 // responseSphere points out of the box; the box never moves and its response stays zero.
-bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& responseSphere,
-                      Vector3& responseBox);
+bool collideSphereBox(CollisionBody& sphere, const CollisionBody& box, Vector3& responseSphere, Vector3& responseBox);
 
 // Whether a sphere reaches the box [lo, hi] in the local frame of m, touching at exactly
 // the radius included. A box whose matrix has no inverse is never touched.
-bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre,
-                      float radius);
+bool sphereTouchesBox(const Matrix4& m, const Vector3& lo, const Vector3& hi, const Vector3& centre, float radius);
 // The same for a box body where it stands.
 bool sphereTouchesBox(const CollisionBody& box, const Vector3& centre, float radius);
 
-} // namespace QEL
+}  // namespace QEL

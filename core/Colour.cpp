@@ -16,11 +16,11 @@ std::uint32_t channel(float value)
     return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t toArgb(const Vector4& colour)
 {
     return channel(colour.w) << 24 | channel(colour.x) << 16 | channel(colour.y) << 8 | channel(colour.z);
 }
 
-} // namespace QEL
+}  // namespace QEL

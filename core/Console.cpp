@@ -14,7 +14,7 @@ Console::WindowFactory& windowFactory()
 
 int openConsoles = 0;
 
-} // namespace
+}  // namespace
 
 Console::~Console()
 {
@@ -76,4 +76,4 @@ void Console::hide()
     window.reset();
 }
 
-} // namespace QEL
+}  // namespace QEL

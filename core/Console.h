@@ -66,4 +66,4 @@ private:
     std::string contents = banner;
 };
 
-} // namespace QEL
+}  // namespace QEL

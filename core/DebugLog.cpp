@@ -15,4 +15,4 @@ void debugLog(const char* format, ...)
     std::fputs(buffer, stderr);
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -6,4 +6,4 @@ namespace QEL {
 // overflowed) and writes the result to standard error.
 void debugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace QEL
+}  // namespace QEL

@@ -13,4 +13,4 @@ Matrix4 toMatrix(const EntityPlacement& placement)
     return multiply(multiply(scale, fromQuaternion(placement.orientation)), translation);
 }
 
-} // namespace QEL
+}  // namespace QEL

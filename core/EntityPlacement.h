@@ -21,4 +21,4 @@ static_assert(sizeof(EntityPlacement) == 8 * sizeof(float));
 // Scale, then rotate, then translate.
 Matrix4 toMatrix(const EntityPlacement& placement);
 
-} // namespace QEL
+}  // namespace QEL

@@ -10,14 +10,11 @@ namespace QEL {
 
 Exception::Exception(std::string module, std::string error, std::string description)
     : Exception("EXCEPTION", std::move(module), std::move(error), std::move(description))
-{
-}
+{}
 
 Exception::Exception(std::string kind, std::string module, std::string error, std::string description)
-    : module(std::move(module)), kind(std::move(kind)), error(std::move(error)),
-      description(std::move(description))
-{
-}
+    : module(std::move(module)), kind(std::move(kind)), error(std::move(error)), description(std::move(description))
+{}
 
 std::vector<std::string> Exception::reportLines() const
 {
@@ -59,4 +56,4 @@ FatalError::FatalError(std::string module, std::string error, std::string descri
     std::exit(0);
 }
 
-} // namespace QEL
+}  // namespace QEL

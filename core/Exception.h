@@ -9,7 +9,7 @@ namespace QEL {
 // the entry point, which shows its report in the console window.
 class Exception {
 public:
-    std::string module;       // subsystem label and class, e.g. "QEL CORE (InputFile)"
+    std::string module;  // subsystem label and class, e.g. "QEL CORE (InputFile)"
     std::string kind = "EXCEPTION";
     std::string error;        // short statement
     std::string description;  // longer text, often naming a file or an entity
@@ -41,4 +41,4 @@ public:
     FatalError(std::string module, std::string error, std::string description);
 };
 
-} // namespace QEL
+}  // namespace QEL

@@ -28,7 +28,7 @@ long measure(std::FILE* file)
     return size;
 }
 
-} // namespace
+}  // namespace
 
 bool File::load(const std::string& path)
 {
@@ -77,4 +77,4 @@ std::int32_t InputFile::read(void* destination, std::int32_t count)
     return count;
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -61,4 +61,4 @@ private:
     std::string filePath;
 };
 
-} // namespace QEL
+}  // namespace QEL

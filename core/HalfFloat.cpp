@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t halfExponentMask = 0x7c00;
 constexpr std::uint32_t halfMantissaMask = 0x03ff;
 
-} // namespace
+}  // namespace
 
 float halfToFloat(std::uint16_t half)
 {
@@ -46,4 +46,4 @@ std::uint16_t floatToHalf(float value)
     return static_cast<std::uint16_t>(half);
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -25,4 +25,4 @@ Vector4 planeFromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2)
 // n . point - d: positive on the side the normal points to.
 float signedDistance(const Vector4& plane, const Vector3& point);
 
-} // namespace QEL
+}  // namespace QEL

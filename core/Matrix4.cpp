@@ -47,15 +47,17 @@ Matrix3 minor(const Matrix4& m, int row, int column)
 float determinant(const Matrix3& a)
 {
     const float* m = a.m;
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[3] * (m[1] * m[8] - m[2] * m[7]) +
-           m[6] * (m[1] * m[5] - m[2] * m[4]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[3] * (m[1] * m[8] - m[2] * m[7]) + m[6] * (m[1] * m[5] - m[2] * m[4]);
 }
 
 namespace {
 
-float sign(int i) { return i % 2 == 0 ? 1.0f : -1.0f; }
+float sign(int i)
+{
+    return i % 2 == 0 ? 1.0f : -1.0f;
+}
 
-} // namespace
+}  // namespace
 
 float determinant(const Matrix4& m)
 {
@@ -94,4 +96,4 @@ Matrix4 fromQuaternion(const Quaternion& q)
     return r;
 }
 
-} // namespace QEL
+}  // namespace QEL

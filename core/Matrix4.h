@@ -44,4 +44,4 @@ bool invert(Matrix4& m);
 
 Matrix4 fromQuaternion(const Quaternion& q);
 
-} // namespace QEL
+}  // namespace QEL

@@ -15,4 +15,4 @@ float signedDistance(const Vector4& plane, const Vector3& point)
     return dot(plane.xyz(), point) - plane.w;
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -15,7 +15,10 @@ const std::string* find(const PropertySet& set, const std::string& key)
     return entry == set.end() ? nullptr : &entry->second;
 }
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Index just past the digits starting at `at`.
 std::size_t skipDigits(const std::string& text, std::size_t at)
@@ -50,7 +53,7 @@ std::size_t numberEnd(const std::string& text, std::size_t begin)
     return end;
 }
 
-} // namespace
+}  // namespace
 
 bool getBool(const PropertySet& set, const std::string& key)
 {
@@ -100,4 +103,4 @@ float parseFloat(const std::string& text)
     return value;
 }
 
-} // namespace QEL
+}  // namespace QEL

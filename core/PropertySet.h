@@ -25,4 +25,4 @@ Vector3 getColour(const PropertySet& set, const std::string& key);
 // 0 when the text does not begin with a number.
 float parseFloat(const std::string& text);
 
-} // namespace QEL
+}  // namespace QEL

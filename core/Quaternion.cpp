@@ -15,4 +15,4 @@ Vector3 rotate(const Quaternion& q, const Vector3& v)
     return v + 2.0f * q.w * t + 2.0f * cross(u, t);
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -20,4 +20,4 @@ Quaternion fromAxisAngle(const Vector3& axis, float angle);
 // Equals v multiplied by fromQuaternion(q).
 Vector3 rotate(const Quaternion& q, const Vector3& v);
 
-} // namespace QEL
+}  // namespace QEL

@@ -24,18 +24,27 @@ struct Aiming {
 };
 
 const std::map<std::string, Aiming> aimings = {
-    {"top", {Cannon::Up, PI / 2}},      {"left", {Cannon::Left, PI}},        {"right", {Cannon::Right, 0}},
+    {"top", {Cannon::Up, PI / 2}},        {"left", {Cannon::Left, PI}},   {"right", {Cannon::Right, 0}},
     {"down", {Cannon::Down, 3 * PI / 2}}, {"aim", {Cannon::Aim, PI / 2}},
 };
 
 }  // namespace
 
 Cannon::Cannon() = default;
-Cannon::~Cannon() { removeModel(); }
+Cannon::~Cannon()
+{
+    removeModel();
+}
 
-Entity* Cannon::create() { return new Cannon; }
+Entity* Cannon::create()
+{
+    return new Cannon;
+}
 void Cannon::beginFrame() {}
-std::string Cannon::getName() { return "Cannon"; }
+std::string Cannon::getName()
+{
+    return "Cannon";
+}
 
 void Cannon::onCreate()
 {
@@ -61,21 +70,25 @@ void Cannon::place(const EntityPlacement& placement)
 
 void Cannon::setProperty(std::string key, std::string value)
 {
-    if (key == "mode") setMode(value);
-    else if (key == "gun") setGun(value);
+    if (key == "mode")
+        setMode(value);
+    else if (key == "gun")
+        setGun(value);
 }
 
 void Cannon::setMode(const std::string& value)
 {
     const auto aiming = aimings.find(value);
-    if (aiming == aimings.end()) return;
+    if (aiming == aimings.end())
+        return;
     mode = aiming->second.mode;
     angle = aiming->second.angle;
 }
 
 void Cannon::setGun(const std::string& value)
 {
-    if (value != "fire" && value != "gas") return;
+    if (value != "fire" && value != "gas")
+        return;
     flameGun = true;
     gasGun = value == "gas";
     fireSound = world->getSound("flames.wav");
@@ -83,12 +96,16 @@ void Cannon::setGun(const std::string& value)
 
 void Cannon::update(float dt)
 {
-    if (player == nullptr) player = game->find("player");
-    if (player == nullptr) return;  // a level without a player: nobody to fire at
+    if (player == nullptr)
+        player = game->find("player");
+    if (player == nullptr)
+        return;  // a level without a player: nobody to fire at
     const Vector3 towardsPlayer = player->getBody()->position - body.position;
-    if (length(towardsPlayer) > range) return;
+    if (length(towardsPlayer) > range)
+        return;
     fireTimer -= dt;
-    if (fireTimer < 0) fire(towardsPlayer);
+    if (fireTimer < 0)
+        fire(towardsPlayer);
     modelInstance->setPlacement({body.position, fromAxisAngle({0, 0, 1}, angle), 1});
 }
 
@@ -108,22 +125,31 @@ void Cannon::fire(const Vector3& towardsPlayer)
 Vector3 Cannon::bulletVelocity(const Vector3& towardsPlayer) const
 {
     switch (mode) {
-    case Up: return {0, bulletSpeed, 0};
-    case Left: return {-bulletSpeed, 0, 0};
-    case Right: return {bulletSpeed, 0, 0};
-    case Down: return {0, -bulletSpeed, 0};
+    case Up:
+        return {0, bulletSpeed, 0};
+    case Left:
+        return {-bulletSpeed, 0, 0};
+    case Right:
+        return {bulletSpeed, 0, 0};
+    case Down:
+        return {0, -bulletSpeed, 0};
     case Aim:
         // A player right on the cannon has no direction; the shot then stays put.
         return towardsPlayer == Vector3{} ? Vector3{} : withLength(towardsPlayer, bulletSpeed);
-    default: return {};
+    default:
+        return {};
     }
 }
 
-void Cannon::onRemove() { removeModel(); }
+void Cannon::onRemove()
+{
+    removeModel();
+}
 
 void Cannon::removeModel()
 {
-    if (modelInstance == nullptr) return;
+    if (modelInstance == nullptr)
+        return;
     modelInstance->detach();
     delete modelInstance;
     modelInstance = nullptr;

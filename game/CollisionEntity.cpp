@@ -51,11 +51,18 @@ CollisionEntity::~CollisionEntity()
 {
     finalChannel.stop();
     // The World's overlay outlives a level's entities; it must not keep pointing here.
-    if (panel.owner != nullptr) panel.owner->remove(&panel);
+    if (panel.owner != nullptr)
+        panel.owner->remove(&panel);
 }
 
-Entity* CollisionEntity::create() { return new CollisionEntity; }
-std::string CollisionEntity::getName() { return "CollisionEntity"; }
+Entity* CollisionEntity::create()
+{
+    return new CollisionEntity;
+}
+std::string CollisionEntity::getName()
+{
+    return "CollisionEntity";
+}
 
 void CollisionEntity::onCreate()
 {
@@ -83,21 +90,29 @@ void CollisionEntity::setProperty(std::string key, std::string value)
 {
     // Properties arrive in key order, so "exit", "message", "sound" and "final" make a
     // pass-through trigger even of a zone that "enemyclip" came before.
-    if (key == "width") body.size.x = parseFloat(value);
-    else if (key == "height") body.size.y = parseFloat(value);
-    else if (key == "lenght") body.size.z = parseFloat(value);
-    else if (key == "enemyclip" && value == "true") body.mask = EnemyClipMask;
-    else if (key == "deadzone" && value == "true") deadly = true;
+    if (key == "width")
+        body.size.x = parseFloat(value);
+    else if (key == "height")
+        body.size.y = parseFloat(value);
+    else if (key == "lenght")
+        body.size.z = parseFloat(value);
+    else if (key == "enemyclip" && value == "true")
+        body.mask = EnemyClipMask;
+    else if (key == "deadzone" && value == "true")
+        deadly = true;
     else if (key == "exit" && value == "true") {
         exit = true;
         body.mask = TriggerMask;
-    } else if (key == "message") setMessage(value);
-    else if (key == "sound") setReverbRoom(value);
+    } else if (key == "message")
+        setMessage(value);
+    else if (key == "sound")
+        setReverbRoom(value);
     else if (key == "final") {
         body.mask = TriggerMask;
         finalMusic = std::make_unique<MusicStream>();
         finalMusic->open("assets/final.mp3");
-    } else if (key == "checkpoint" && value == "true") setCheckpoint();
+    } else if (key == "checkpoint" && value == "true")
+        setCheckpoint();
 }
 
 void CollisionEntity::setCheckpoint()
@@ -107,7 +122,8 @@ void CollisionEntity::setCheckpoint()
     checkpointMarker.material = particleMaterial(*world, "exp1.tga", AdditiveBlend);
     checkpointMarker.size = markerSize;
     checkpointMarker.colour = markerUnlit;
-    if (checkpointMarker.renderer == nullptr) world->particles->add(&checkpointMarker);
+    if (checkpointMarker.renderer == nullptr)
+        world->particles->add(&checkpointMarker);
 }
 
 Vector3 CollisionEntity::checkpointSpot() const
@@ -124,7 +140,8 @@ void CollisionEntity::setMessage(const std::string& value)
     message = value;
     text.glyphPass = glyphMaterial(*world);
     text.order = textOrder;
-    if (!panelPass) panelPass.reset(createPlainOverlayPass());
+    if (!panelPass)
+        panelPass.reset(createPlainOverlayPass());
     panel.pass = panelPass.get();
     panel.order = panelOrder;
 }
@@ -134,21 +151,26 @@ void CollisionEntity::setReverbRoom(const std::string& value)
     body.mask = TriggerMask;
     // A room the game does not know leaves the reverb as it is.
     const auto room = reverbRooms.find(value);
-    if (room == reverbRooms.end()) return;
+    if (room == reverbRooms.end())
+        return;
     setsReverb = true;
     reverb = room->second;
 }
 
 void CollisionEntity::collide(Entity* other, Vector3*)
 {
-    if (other->getName() != "player") return;
-    if (hasMessage) playerInside = true;
-    if (setsReverb && World::soundSystem() != nullptr) World::soundSystem()->setReverb(reverb);
+    if (other->getName() != "player")
+        return;
+    if (hasMessage)
+        playerInside = true;
+    if (setsReverb && World::soundSystem() != nullptr)
+        World::soundSystem()->setReverb(reverb);
     if (finalMusic && !finalStarted) {
         finalChannel = finalMusic->play();
         finalStarted = true;
     }
-    if (checkpoint && !checkpointReached) reachCheckpoint();
+    if (checkpoint && !checkpointReached)
+        reachCheckpoint();
 }
 
 void CollisionEntity::reachCheckpoint()
@@ -165,11 +187,15 @@ void CollisionEntity::reachCheckpoint()
 // after the last one, because collisions come after beginFrame.
 void CollisionEntity::beginFrame()
 {
-    if (playerInside && !playerWasInside) showMessage();
-    else if (!playerInside && playerWasInside) hideMessage();
-    if (finalStarted) fadeFinalMusic();
+    if (playerInside && !playerWasInside)
+        showMessage();
+    else if (!playerInside && playerWasInside)
+        hideMessage();
+    if (finalStarted)
+        fadeFinalMusic();
     // The size arrives after "checkpoint" (properties come in key order).
-    if (checkpoint) checkpointMarker.position = checkpointSpot() + Vector3{0, 0, markerDepth};
+    if (checkpoint)
+        checkpointMarker.position = checkpointSpot() + Vector3{0, 0, markerDepth};
     playerWasInside = playerInside;
     playerInside = false;
 }

@@ -2,19 +2,18 @@
 
 namespace QEL {
 
-const char* const usageText =
-    "Usage: qelgame [--windowed] [--shader-model 2|3] [--help]\n"
-    "The ninja game: the Options dialog, then the title menu and six levels.\n"
-    "\n"
-    "  --windowed        start in a window of the chosen size instead of full screen\n"
-    "                    (Alt+Enter or F11 switch at any time)\n"
-    "  --shader-model N  the shader model the graphics device reports: 3 (the default)\n"
-    "                    or 2, which draws the frame of an older device (one pass per\n"
-    "                    light, the glow blurred over the whole screen)\n"
-    "  --help            print this text and exit\n"
-    "\n"
-    "The dialog's choices are kept in $XDG_CONFIG_HOME/qelgame/options.ini\n"
-    "(~/.config/qelgame/options.ini when XDG_CONFIG_HOME is not set).\n";
+const char* const usageText = "Usage: qelgame [--windowed] [--shader-model 2|3] [--help]\n"
+                              "The ninja game: the Options dialog, then the title menu and six levels.\n"
+                              "\n"
+                              "  --windowed        start in a window of the chosen size instead of full screen\n"
+                              "                    (Alt+Enter or F11 switch at any time)\n"
+                              "  --shader-model N  the shader model the graphics device reports: 3 (the default)\n"
+                              "                    or 2, which draws the frame of an older device (one pass per\n"
+                              "                    light, the glow blurred over the whole screen)\n"
+                              "  --help            print this text and exit\n"
+                              "\n"
+                              "The dialog's choices are kept in $XDG_CONFIG_HOME/qelgame/options.ini\n"
+                              "(~/.config/qelgame/options.ini when XDG_CONFIG_HOME is not set).\n";
 
 namespace {
 

@@ -23,7 +23,8 @@ bool holdsData(const fs::path& folder)
 std::string listed(const std::vector<fs::path>& folders)
 {
     std::string text;
-    for (const fs::path& folder : folders) text += (text.empty() ? "" : ", ") + folder.string();
+    for (const fs::path& folder : folders)
+        text += (text.empty() ? "" : ", ") + folder.string();
     return text;
 }
 
@@ -32,7 +33,8 @@ fs::path runningExecutable()
     std::error_code failure;
     fs::path executable = fs::read_symlink("/proc/self/exe", failure);
     if (failure)
-        throw Exception(ModuleLabel, "Data folder not found", "The program's own path is unknown: " + failure.message());
+        throw Exception(ModuleLabel, "Data folder not found",
+                        "The program's own path is unknown: " + failure.message());
     return executable;
 }
 
@@ -53,7 +55,8 @@ fs::path findDataFolder(const fs::path& executable, const fs::path& workingFolde
 {
     const std::vector<fs::path> candidates = dataFolderCandidates(executable, workingFolder);
     for (const fs::path& folder : candidates)
-        if (holdsData(folder)) return folder;
+        if (holdsData(folder))
+            return folder;
     throw Exception(ModuleLabel, "Data folder not found",
                     "No folder with assets/ and shaders/ among: " + listed(candidates));
 }
@@ -63,7 +66,8 @@ void enterDataFolder()
     std::error_code failure;
     const fs::path folder = findDataFolder(runningExecutable(), fs::current_path(failure));
     fs::current_path(folder, failure);
-    if (failure) throw Exception(ModuleLabel, "Data folder not usable", folder.string() + ": " + failure.message());
+    if (failure)
+        throw Exception(ModuleLabel, "Data folder not usable", folder.string() + ": " + failure.message());
 }
 
 }  // namespace QEL

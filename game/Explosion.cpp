@@ -37,7 +37,8 @@ std::unique_ptr<Pass> makeParticleMaterial(World& world, const std::string& text
     stage.setAlphaOp(StageOp::Modulate, StageArg::Texture, StageArg::Diffuse);
     stage.setFilter(FilterTrilinear, 0);
     stage.setAddressModes(AddressClamp, AddressClamp, AddressWrap);
-    if (TextureStageSet* stages = pass->getTextureStages()) stages->addStage(stage);
+    if (TextureStageSet* stages = pass->getTextureStages())
+        stages->addStage(stage);
     pass->useTextureStages();
     if (RenderStateSet* states = pass->getRenderStates()) {
         const bool alpha = blend == AlphaBlend;
@@ -49,7 +50,10 @@ std::unique_ptr<Pass> makeParticleMaterial(World& world, const std::string& text
 }
 
 // 0, 0.001, ..., 0.999.
-float randomUnit() { return static_cast<float>(std::rand() % 1000) * 0.001f; }
+float randomUnit()
+{
+    return static_cast<float>(std::rand() % 1000) * 0.001f;
+}
 
 std::vector<std::string> fireballTextures(bool glowTextures)
 {
@@ -106,26 +110,35 @@ ParticleSpec smokePuff(const Vector3& centre, float size, float explosionLifetim
 Pass* particleMaterial(World& world, const std::string& textureName, int blend)
 {
     std::unique_ptr<Pass>& cached = materialCache()[textureName];
-    if (!cached) cached = makeParticleMaterial(world, textureName, blend);
+    if (!cached)
+        cached = makeParticleMaterial(world, textureName, blend);
     return cached.get();
 }
 
-Pass* glyphMaterial(World& world) { return particleMaterial(world, "text.qel.texture", AdditiveBlend); }
+Pass* glyphMaterial(World& world)
+{
+    return particleMaterial(world, "text.qel.texture", AdditiveBlend);
+}
 
-void clearParticleMaterials() { materialCache().clear(); }
+void clearParticleMaterials()
+{
+    materialCache().clear();
+}
 
-void spawnExplosion(Game& game, World& world, float x, float y, float z, float size, float lifetime,
-                    float brightness, bool randomSpin, bool playSound, bool glowTextures)
+void spawnExplosion(Game& game, World& world, float x, float y, float z, float size, float lifetime, float brightness,
+                    bool randomSpin, bool playSound, bool glowTextures)
 {
     auto* script = new ParticleScript;
     game.add(script);
     const Vector3 centre{x, y, z};
     script->addParticle(world, fireball(centre, size, lifetime, brightness, randomSpin, glowTextures));
-    for (int puff = 0; puff < smokePuffCount; ++puff) script->addParticle(world, smokePuff(centre, size, lifetime));
+    for (int puff = 0; puff < smokePuffCount; ++puff)
+        script->addParticle(world, smokePuff(centre, size, lifetime));
 
     SoundSample* sound = world.getSound("explosion.wav");
     sound->setDistances(explosionSoundDistance);
-    if (playSound) sound->play().setPosition(playPlanePoint(GameSettings::instance(), x, y));
+    if (playSound)
+        sound->play().setPosition(playPlanePoint(GameSettings::instance(), x, y));
 }
 
 }  // namespace QEL

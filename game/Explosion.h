@@ -29,7 +29,7 @@ void clearParticleMaterials();
 // over lifetime, flipping through seven frames (the glowing set with glowTextures), then,
 // from two thirds of lifetime on, five smoke puffs for half a second. Random draws come
 // from rand(). With playSound the explosion sound plays at (x, y) in the play plane.
-void spawnExplosion(Game& game, World& world, float x, float y, float z, float size, float lifetime,
-                    float brightness, bool randomSpin, bool playSound, bool glowTextures);
+void spawnExplosion(Game& game, World& world, float x, float y, float z, float size, float lifetime, float brightness,
+                    bool randomSpin, bool playSound, bool glowTextures);
 
 }  // namespace QEL

@@ -26,19 +26,25 @@ FrameTimeDisplay::FrameTimeDisplay(World& world) : world(world)
     text.y = 0.01f;
 }
 
-FrameTimeDisplay::~FrameTimeDisplay() { text.clearGlyphs(); }
+FrameTimeDisplay::~FrameTimeDisplay()
+{
+    text.clearGlyphs();
+}
 
 void FrameTimeDisplay::keyPressed(int virtualKey)
 {
-    if (virtualKey != ToggleKey) return;
+    if (virtualKey != ToggleKey)
+        return;
     visible = !visible;
-    if (!visible) text.clearGlyphs();
+    if (!visible)
+        text.clearGlyphs();
 }
 
 void FrameTimeDisplay::frameMeasured(float seconds, OverlayLayer& layer)
 {
     count(seconds);
-    if (!visible || (laidOut == text.text && showsOn(layer))) return;
+    if (!visible || (laidOut == text.text && showsOn(layer)))
+        return;
     text.glyphPass = glyphMaterial(world);
     text.layout(layer);
     laidOut = text.text;
@@ -48,7 +54,8 @@ void FrameTimeDisplay::count(float seconds)
 {
     countedSeconds += seconds;
     ++countedFrames;
-    if (countedSeconds <= 0 || (countedSeconds < AveragedSeconds && !text.text.empty())) return;
+    if (countedSeconds <= 0 || (countedSeconds < AveragedSeconds && !text.text.empty()))
+        return;
     char line[64];
     std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", countedFrames / countedSeconds,
                   1000 * countedSeconds / static_cast<float>(countedFrames));

@@ -27,4 +27,4 @@ GameSettings GameSettings::startUpValues()
     return settings;
 }
 
-} // namespace QEL
+}  // namespace QEL

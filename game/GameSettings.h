@@ -34,4 +34,4 @@ struct GameSettings : RenderSettings {
     static GameSettings startUpValues();
 };
 
-} // namespace QEL
+}  // namespace QEL

@@ -26,14 +26,21 @@ static_assert(std::size(Names) == std::size(Levels), "a name for every level");
 
 }  // namespace
 
-std::span<const LevelLook> levelLooks() { return Levels; }
+std::span<const LevelLook> levelLooks()
+{
+    return Levels;
+}
 
-const char* levelName(size_t index) { return Names[index]; }
+const char* levelName(size_t index)
+{
+    return Names[index];
+}
 
 const LevelLook* findLevelLook(const std::string& file)
 {
     for (const LevelLook& look : Levels)
-        if (file == look.file) return &look;
+        if (file == look.file)
+            return &look;
     return nullptr;
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr float TextHeight = 0.028f;
 constexpr float TextSpacing = -0.2f;  // a little closer than the glyph cells, as the messages
-constexpr int32_t TextOrder = 3;  // part of the level picture: under its fades
+constexpr int32_t TextOrder = 3;      // part of the level picture: under its fades
 constexpr Vector4 TextColour{0.9f, 0.9f, 0.9f, 1};
 
 }  // namespace
@@ -36,12 +36,16 @@ void LevelStatusDisplay::show(int deaths, float seconds, Pass* glyphPass, Overla
 {
     std::string shown = describe(deaths, seconds);
     const bool onLayer = !text.glyphs.empty() && text.glyphs.front().owner == &layer;
-    if (onLayer && shown == text.text) return;
+    if (onLayer && shown == text.text)
+        return;
     text.text = std::move(shown);
     text.glyphPass = glyphPass;
     text.layout(layer);
 }
 
-void LevelStatusDisplay::hide() { text.clearGlyphs(); }
+void LevelStatusDisplay::hide()
+{
+    text.clearGlyphs();
+}
 
 }  // namespace QEL

@@ -46,8 +46,7 @@ void clearLevel(Game& game, World& world)
 // and overlay rectangles of no size stand in for them while the World warms up.
 class PlayOnlyStandIns {
 public:
-    explicit PlayOnlyStandIns(World& world)
-        : world(world), plainPass(createPlainOverlayPass())
+    explicit PlayOnlyStandIns(World& world) : world(world), plainPass(createPlainOverlayPass())
     {
         shot.material = particleMaterial(world, "exp1.tga", AdditiveBlend);
         shot.flags = Billboard::Glows;
@@ -89,7 +88,8 @@ int playLevel(Game& game, World& world, const LevelInfo& level)
     const LevelInstance instance(world.instantiate(*level.scene));
     spawnSceneEntities(*level.scene, game);
     applyLook(world, level);
-    if (SoundSystem* sound = World::soundSystem()) sound->setReverb(level.reverb);
+    if (SoundSystem* sound = World::soundSystem())
+        sound->setReverb(level.reverb);
     warmUpLevel(world);
     const int result = game.run();
     clearLevel(game, world);
@@ -106,8 +106,8 @@ void registerLevel(World& world, const std::string& file, const Vector4& clearCo
                    const ReverbProperties& reverb, const std::string& name)
 {
     const std::string number = "Level " + std::to_string(levelTable().size() + 1);
-    const LevelInfo& level = levelTable().emplace_back(
-        LevelInfo{world.getScene(file), clearColour, fogDensity, reverb, number, name});
+    const LevelInfo& level =
+        levelTable().emplace_back(LevelInfo{world.getScene(file), clearColour, fogDensity, reverb, number, name});
     applyLook(world, level);
     const LevelInstance instance(world.instantiate(*level.scene));
     world.clearScene();
@@ -117,7 +117,8 @@ void registerLevels(World& world, const LevelProgress& progress)
 {
     const std::span<const LevelLook> rows = levelLooks();
     for (size_t index = 0; index < rows.size(); ++index) {
-        if (progress) progress(index, rows.size());
+        if (progress)
+            progress(index, rows.size());
         const LevelLook& row = rows[index];
         registerLevel(world, row.file, row.clearColour, row.fogDensity, row.reverb, levelName(index));
     }
@@ -127,7 +128,8 @@ void playAllLevels(Game& game, World& world)
 {
     world.clearScene();
     for (const LevelInfo& level : levelTable())
-        if (playLevel(game, world, level) == 0) break;
+        if (playLevel(game, world, level) == 0)
+            break;
     clearLevel(game, world);
 }
 

@@ -36,15 +36,25 @@ LevelTitle::LevelTitle(std::string numberText, std::string nameText)
     }
 }
 
-LevelTitle::~LevelTitle() { hide(); }
+LevelTitle::~LevelTitle()
+{
+    hide();
+}
 
-Entity* LevelTitle::create() { return new LevelTitle(number.text, name.text); }
+Entity* LevelTitle::create()
+{
+    return new LevelTitle(number.text, name.text);
+}
 void LevelTitle::beginFrame() {}
-std::string LevelTitle::getName() { return "LevelTitle"; }
+std::string LevelTitle::getName()
+{
+    return "LevelTitle";
+}
 
 void LevelTitle::onCreate()
 {
-    if (!blackoutPass) blackoutPass.reset(createPlainOverlayPass());
+    if (!blackoutPass)
+        blackoutPass.reset(createPlainOverlayPass());
     coverScreen(blackout, {0, 0, 0, 1}, BlackoutOrder, blackoutPass.get());
     world->overlay->add(&blackout);
     for (OverlayText* text : {&number, &name}) {
@@ -57,7 +67,8 @@ void LevelTitle::update(float)
 {
     world->overlay->remove(&blackout);
     setBrightness(std::clamp((ShownSeconds + FadeSeconds - age) / FadeSeconds, 0.0f, 1.0f));
-    if (age >= ShownSeconds + FadeSeconds) requestRemoval();
+    if (age >= ShownSeconds + FadeSeconds)
+        requestRemoval();
 }
 
 // The glyphs are added to the screen: darker glyphs show less.
@@ -65,14 +76,19 @@ void LevelTitle::setBrightness(float brightness)
 {
     const Vector4 colour{TitleColour.x * brightness, TitleColour.y * brightness, TitleColour.z * brightness, 1};
     for (OverlayText* text : {&number, &name})
-        for (OverlayElement& glyph : text->glyphs) glyph.colour = colour;
+        for (OverlayElement& glyph : text->glyphs)
+            glyph.colour = colour;
 }
 
-void LevelTitle::onRemove() { hide(); }
+void LevelTitle::onRemove()
+{
+    hide();
+}
 
 void LevelTitle::hide()
 {
-    if (blackout.owner != nullptr) blackout.owner->remove(&blackout);
+    if (blackout.owner != nullptr)
+        blackout.owner->remove(&blackout);
     number.clearGlyphs();
     name.clearGlyphs();
 }

@@ -24,7 +24,10 @@ LoadingScreen::LoadingScreen()
 }
 
 // The glyphs leave the layer before it goes.
-LoadingScreen::~LoadingScreen() { text.clearGlyphs(); }
+LoadingScreen::~LoadingScreen()
+{
+    text.clearGlyphs();
+}
 
 void LoadingScreen::show(const std::string& line)
 {

@@ -28,7 +28,8 @@ struct ParticleScript::Particle {
 bool ParticleScript::Particle::step(float dt)
 {
     age += dt;
-    if (age > spec.lifetime) return false;
+    if (age > spec.lifetime)
+        return false;
     spec.velocity += spec.acceleration * dt;
     spec.position += spec.velocity * dt;
     spec.rotation += spec.spin * dt;
@@ -47,9 +48,8 @@ void ParticleScript::Particle::drawAt(float t)
     }
     billboard.rotation = spec.rotation;
     billboard.flags = spec.glows ? Billboard::Glows : 0;
-    billboard.position = spec.inPlayPlane
-        ? playPlanePoint(GameSettings::instance(), spec.position.x, spec.position.y)
-        : spec.position;
+    billboard.position =
+        spec.inPlayPlane ? playPlanePoint(GameSettings::instance(), spec.position.x, spec.position.y) : spec.position;
 }
 
 Vector3 playPlanePoint(const GameSettings& settings, float x, float y)
@@ -60,9 +60,15 @@ Vector3 playPlanePoint(const GameSettings& settings, float x, float y)
 ParticleScript::ParticleScript() = default;
 ParticleScript::~ParticleScript() = default;
 
-Entity* ParticleScript::create() { return new ParticleScript; }
+Entity* ParticleScript::create()
+{
+    return new ParticleScript;
+}
 void ParticleScript::beginFrame() {}
-std::string ParticleScript::getName() { return "ParticleScript"; }
+std::string ParticleScript::getName()
+{
+    return "ParticleScript";
+}
 
 void ParticleScript::addParticle(World& renderWorld, const ParticleSpec& spec)
 {
@@ -77,7 +83,8 @@ void ParticleScript::update(float dt)
 {
     startDueParticles();
     stepActiveParticles(dt);
-    if (pending.empty() && active.empty()) requestRemoval();
+    if (pending.empty() && active.empty())
+        requestRemoval();
 }
 
 void ParticleScript::startDueParticles()
@@ -94,7 +101,8 @@ void ParticleScript::startDueParticles()
 void ParticleScript::stepActiveParticles(float dt)
 {
     std::erase_if(active, [this, dt](Particle* particle) {
-        if (particle->step(dt)) return false;
+        if (particle->step(dt))
+            return false;
         world->particles->remove(&particle->billboard);
         return true;
     });

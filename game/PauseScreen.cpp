@@ -36,10 +36,14 @@ PauseScreen::PauseScreen(World& world) : world(world), dimPass(createPlainOverla
     keys.height = 0.035f;
     keys.spacing = -0.25f;
     keys.y = 0.5f;
-    for (OverlayText* text : {&heading, &keys}) text->order = TextOrder;
+    for (OverlayText* text : {&heading, &keys})
+        text->order = TextOrder;
 }
 
-PauseScreen::~PauseScreen() { hide(); }
+PauseScreen::~PauseScreen()
+{
+    hide();
+}
 
 void PauseScreen::show(bool paused)
 {
@@ -56,7 +60,8 @@ void PauseScreen::show(bool paused)
 
 void PauseScreen::hide()
 {
-    if (dim.owner != nullptr) dim.owner->remove(&dim);
+    if (dim.owner != nullptr)
+        dim.owner->remove(&dim);
     heading.clearGlyphs();
     keys.clearGlyphs();
 }

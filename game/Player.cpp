@@ -42,11 +42,13 @@ constexpr int animationRate = 10;
 
 enum Frame { Standing = 0, Jumping = 1, Falling = 2, RunFirst = 3, RunLast = 6 };
 
-const char* const animationFrames[] = {"ninja_stay.qel3d", "ninja_jump.qel3d",  "ninja_fall.qel3d",
-                                       "ninja_run1.qel3d", "ninja_run2.qel3d", "ninja_run3.qel3d",
-                                       "ninja_run4.qel3d"};
+const char* const animationFrames[] = {"ninja_stay.qel3d", "ninja_jump.qel3d", "ninja_fall.qel3d", "ninja_run1.qel3d",
+                                       "ninja_run2.qel3d", "ninja_run3.qel3d", "ninja_run4.qel3d"};
 
-bool held(int virtualKey) { return (static_cast<uint16_t>(os::getAsyncKeyState(virtualKey)) & 0x8000) != 0; }
+bool held(int virtualKey)
+{
+    return (static_cast<uint16_t>(os::getAsyncKeyState(virtualKey)) & 0x8000) != 0;
+}
 
 // The player's key or, on a game controller, the d-pad or the left stick that way.
 bool heldLeft()
@@ -61,9 +63,15 @@ bool heldRight()
            held(os::VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT);
 }
 // The jump key or a controller's south button.
-bool heldJump() { return held(GameSettings::instance().jumpKey) || held(os::VK_GAMEPAD_A); }
+bool heldJump()
+{
+    return held(GameSettings::instance().jumpKey) || held(os::VK_GAMEPAD_A);
+}
 
-void playAt(SoundSample* sample, const Vector3& position) { sample->play().setPosition(position); }
+void playAt(SoundSample* sample, const Vector3& position)
+{
+    sample->play().setPosition(position);
+}
 
 }  // namespace
 
@@ -74,12 +82,19 @@ Player::~Player()
     stepsChannel.stop();
     // The World's overlay outlives a level's entities; it must not keep pointing here.
     for (OverlayElement* quad : {&fadeQuad, &deathFlash})
-        if (quad->owner != nullptr) quad->owner->remove(quad);
+        if (quad->owner != nullptr)
+            quad->owner->remove(quad);
 }
 
-Entity* Player::create() { return new Player; }
+Entity* Player::create()
+{
+    return new Player;
+}
 void Player::beginFrame() {}
-std::string Player::getName() { return "player"; }
+std::string Player::getName()
+{
+    return "player";
+}
 
 void Player::onCreate()
 {
@@ -98,8 +113,10 @@ void Player::onCreate()
 void Player::loadAnimation()
 {
     // A placed player is created twice over; its frames are loaded once.
-    if (!animation.frames.empty()) return;
-    for (const char* frame : animationFrames) animation.addFrame(*world, frame);
+    if (!animation.frames.empty())
+        return;
+    for (const char* frame : animationFrames)
+        animation.addFrame(*world, frame);
     animation.framesPerSecond = animationRate;
 }
 
@@ -118,7 +135,8 @@ void Player::loadSounds()
 
 void Player::showFadeQuad()
 {
-    if (!fadePass) fadePass.reset(createPlainOverlayPass());
+    if (!fadePass)
+        fadePass.reset(createPlainOverlayPass());
     coverScreen(fadeQuad, {0, 0, 0, 1}, fadeOrder, fadePass.get());
     world->overlay->add(&fadeQuad);
     coverScreen(deathFlash, flashColour, flashOrder, fadePass.get());
@@ -139,7 +157,8 @@ void Player::place(const EntityPlacement& placement)
 
 void Player::update(float dt)
 {
-    if (contactSum != Vector3{}) contactSum = normalise(contactSum);
+    if (contactSum != Vector3{})
+        contactSum = normalise(contactSum);
     followWithCamera();
 
     Vector3 velocity = body.velocity;
@@ -151,8 +170,10 @@ void Player::update(float dt)
     updateFade();
     updateFlash(dt);
     showStatus(dt);
-    if (jumping && velocity.y > 0) showFrames(Jumping, Jumping);
-    else if (jumping && velocity.y < 0) showFrames(Falling, Falling);
+    if (jumping && velocity.y > 0)
+        showFrames(Jumping, Jumping);
+    else if (jumping && velocity.y < 0)
+        showFrames(Falling, Falling);
 
     body.position.z = 0;
     body.velocity = velocity;
@@ -190,9 +211,12 @@ void Player::run(Vector3& velocity, float acceleration)
 
 void Player::brake(Vector3& velocity, float acceleration)
 {
-    if (velocity.x < 0) velocity.x += acceleration;
-    else if (velocity.x > 0) velocity.x -= acceleration;
-    if (velocity.x < -standingSpeed || velocity.x > standingSpeed) return;
+    if (velocity.x < 0)
+        velocity.x += acceleration;
+    else if (velocity.x > 0)
+        velocity.x -= acceleration;
+    if (velocity.x < -standingSpeed || velocity.x > standingSpeed)
+        return;
     velocity.x = 0;
     stopSteps();
     showFrames(Standing, Standing);
@@ -200,7 +224,8 @@ void Player::brake(Vector3& velocity, float acceleration)
 
 void Player::startJump(const Vector3& velocity)
 {
-    if (exiting || !onGround || !heldJump()) return;
+    if (exiting || !onGround || !heldJump())
+        return;
     onGround = false;
     // Away from what the player stands on: straight up from a floor, off a wall at full
     // speed sideways and half speed up.
@@ -215,7 +240,8 @@ void Player::startJump(const Vector3& velocity)
 
 void Player::holdJump(Vector3& velocity)
 {
-    if (exiting || !jumping || jumpTime >= jumpHoldTime || !heldJump()) return;
+    if (exiting || !jumping || jumpTime >= jumpHoldTime || !heldJump())
+        return;
     velocity = jumpVelocity;
     stopSteps();
     grounded = false;
@@ -228,9 +254,12 @@ void Player::updateFade()
     // A quad whose 8-bit alpha is 0 changes no pixel, yet blending it costs a pass over the
     // whole screen.
     const bool visible = (toArgb(fadeQuad.colour) >> 24) != 0;
-    if (visible && fadeQuad.owner == nullptr) world->overlay->add(&fadeQuad);
-    else if (!visible && fadeQuad.owner != nullptr) world->overlay->remove(&fadeQuad);
-    if (!exiting || fadeTime <= 1) return;
+    if (visible && fadeQuad.owner == nullptr)
+        world->overlay->add(&fadeQuad);
+    else if (!visible && fadeQuad.owner != nullptr)
+        world->overlay->remove(&fadeQuad);
+    if (!exiting || fadeTime <= 1)
+        return;
     game->quit = true;
     game->result = 1;
     stopSteps();
@@ -238,9 +267,11 @@ void Player::updateFade()
 
 void Player::updateFlash(float dt)
 {
-    if (deathFlash.owner == nullptr) return;
+    if (deathFlash.owner == nullptr)
+        return;
     const float alpha = flashColour.w * (1 - flashTime / flashSeconds);
-    if (alpha <= 0) world->overlay->remove(&deathFlash);
+    if (alpha <= 0)
+        world->overlay->remove(&deathFlash);
     deathFlash.colour = {flashColour.x, flashColour.y, flashColour.z, std::max(alpha, 0.0f)};
     flashTime += dt;
 }
@@ -248,29 +279,34 @@ void Player::updateFlash(float dt)
 // The clock stops at the exit: the time shown is the time the level took.
 void Player::showStatus(float dt)
 {
-    if (!exiting) levelTime += dt;
+    if (!exiting)
+        levelTime += dt;
     status.show(deaths, levelTime, glyphMaterial(*world), *world->overlay);
 }
 
 void Player::face(float speedX, float dt)
 {
     static float targetYaw = yaw;  // shared by every player, from the first one's heading
-    if (speedX > turnSpeed) targetYaw = -PI / 2;
-    else if (speedX < -turnSpeed) targetYaw = PI / 2;
+    if (speedX > turnSpeed)
+        targetYaw = -PI / 2;
+    else if (speedX < -turnSpeed)
+        targetYaw = PI / 2;
     yaw = 0.8f * yaw + 0.2f * targetYaw;
     animation.advance(dt, {body.position, fromAxisAngle({0, 1, 0}, yaw), body.scale});
 }
 
 void Player::startSteps()
 {
-    if (stepsPlaying || !onGround) return;
+    if (stepsPlaying || !onGround)
+        return;
     stepsChannel = stepsSound->play();
     stepsPlaying = true;
 }
 
 void Player::stopSteps()
 {
-    if (!stepsPlaying) return;
+    if (!stepsPlaying)
+        return;
     stepsChannel.stop();
     stepsPlaying = false;
 }
@@ -288,14 +324,20 @@ void Player::onRemove()
     status.hide();
 }
 
-float Player::exitVolume() const { return exiting ? std::max(0.0f, 1 - fadeTime) : 1.0f; }
+float Player::exitVolume() const
+{
+    return exiting ? std::max(0.0f, 1 - fadeTime) : 1.0f;
+}
 
 void Player::collide(Entity* other, Vector3* response)
 {
     const std::string name = other->getName();
-    if (name == "CollisionEntity") touchZone(static_cast<const CollisionEntity&>(*other), *response);
-    else if (name == "Zombie") touchZombie(*response);
-    else if (name == "Bullet") sendBack();
+    if (name == "CollisionEntity")
+        touchZone(static_cast<const CollisionEntity&>(*other), *response);
+    else if (name == "Zombie")
+        touchZombie(*response);
+    else if (name == "Bullet")
+        sendBack();
 }
 
 void Player::touchZone(const CollisionEntity& zone, const Vector3& response)
@@ -316,8 +358,10 @@ void Player::land(const CollisionEntity& zone, const Vector3& response)
     jumpTime = 0;
     jumpVelocity = {};
     jumping = false;
-    if (zone.deadly) sendBack();
-    else if (!onGround && !grounded) playAt(fallSound, body.position);
+    if (zone.deadly)
+        sendBack();
+    else if (!onGround && !grounded)
+        playAt(fallSound, body.position);
     onGround = true;
     grounded = true;
 }

@@ -50,20 +50,20 @@ public:
     OverlayElement fadeQuad;
     OverlayElement deathFlash;  // red over the level for a moment after each send-back
     LevelStatusDisplay status;  // deaths and time in the corner
-    Vector3 cameraPoint;     // the smoothed point the camera follows
+    Vector3 cameraPoint;        // the smoothed point the camera follows
     Vector3 spawnPoint;
-    bool onGround = false;   // touched a solid zone since the last update
-    bool grounded = false;   // has landed since the last jump
-    Vector3 contactSum;      // solid contact responses since the last update
-    Vector3 jumpVelocity;    // imposed while the jump key is held early in a jump
-    float jumpTime = 0;      // seconds since the jump started
+    bool onGround = false;  // touched a solid zone since the last update
+    bool grounded = false;  // has landed since the last jump
+    Vector3 contactSum;     // solid contact responses since the last update
+    Vector3 jumpVelocity;   // imposed while the jump key is held early in a jump
+    float jumpTime = 0;     // seconds since the jump started
     bool jumping = false;
-    float fadeTime = 0;      // seconds since the current fade started
-    bool exiting = false;    // in an exit zone: input ignored, the screen fades out
-    float yaw = 0;           // the model's heading about y, radians
-    int deaths = 0;          // send-backs in this level
-    float levelTime = 0;     // seconds played in this level, until the exit is reached
-    float flashTime = 0;     // seconds since the last send-back
+    float fadeTime = 0;    // seconds since the current fade started
+    bool exiting = false;  // in an exit zone: input ignored, the screen fades out
+    float yaw = 0;         // the model's heading about y, radians
+    int deaths = 0;        // send-backs in this level
+    float levelTime = 0;   // seconds played in this level, until the exit is reached
+    float flashTime = 0;   // seconds since the last send-back
 
     SoundSample* stepsSound = nullptr;
     SoundSample* jumpSound = nullptr;

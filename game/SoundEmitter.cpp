@@ -8,9 +8,15 @@
 
 namespace QEL {
 
-Sound::~Sound() { channel.stop(); }
+Sound::~Sound()
+{
+    channel.stop();
+}
 
-Entity* Sound::create() { return new Sound(); }
+Entity* Sound::create()
+{
+    return new Sound();
+}
 
 void Sound::onCreate()
 {
@@ -20,8 +26,10 @@ void Sound::onCreate()
 
 void Sound::beginFrame()
 {
-    if (!started) start();
-    if (sample == nullptr) return;
+    if (!started)
+        start();
+    if (sample == nullptr)
+        return;
     // Without a player there is no exit fade to follow.
     channel.setVolume(volume * (player != nullptr ? player->exitVolume() : 1.0f));
 }
@@ -37,9 +45,15 @@ void Sound::start()
     player = static_cast<Player*>(game->find("player"));
 }
 
-std::string Sound::getName() { return "Sound"; }
+std::string Sound::getName()
+{
+    return "Sound";
+}
 
-void Sound::place(const EntityPlacement& placement) { position = placement.position; }
+void Sound::place(const EntityPlacement& placement)
+{
+    position = placement.position;
+}
 
 void Sound::setProperty(std::string key, std::string value)
 {

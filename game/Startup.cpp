@@ -97,19 +97,22 @@ void alternateMenuAndLevels(Game& game, World& world, FrameListener& frameTimes)
     while (true) {
         TitleMenu menu;
         menu.frameListener = &frameTimes;
-        if (!menu.run()) return;
+        if (!menu.run())
+            return;
         playAllLevels(game, world);
     }
 }
 
 int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, const CommandLine& line)
 {
-    if (enterDataFolder) enterDataFolder();
+    if (enterDataFolder)
+        enterDataFolder();
     GameSettings& settings = GameSettings::instance();
     settings = GameSettings::startUpValues();
     RenderDevice& device = loadRenderDevice(line.shaderModel);
     SoundSystem& sound = *SoundSystem::instance();
-    if (!runOptionsDialog(SystemOptionsHardware(device, sound), settings)) return 0;
+    if (!runOptionsDialog(SystemOptionsHardware(device, sound), settings))
+        return 0;
 
     os::showCursor(false);
     startSound(sound, settings);
@@ -141,7 +144,8 @@ int play(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& ent
 int report(const Exception& error)
 {
     os::showCursor(true);
-    if (RenderDevice* device = currentDevice()) device->destroy();
+    if (RenderDevice* device = currentDevice())
+        device->destroy();
     SoundSystem::shutdown();
     error.display();
     os::showCursor(true);
@@ -150,7 +154,8 @@ int report(const Exception& error)
 
 }  // namespace
 
-int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder, const CommandLine& line)
+int runGame(const OptionsDialogRunner& runOptionsDialog, const DataFolderEntry& enterDataFolder,
+            const CommandLine& line)
 {
     try {
         return play(runOptionsDialog, enterDataFolder, line);

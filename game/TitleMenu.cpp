@@ -28,7 +28,7 @@ constexpr Vector4 Black{0, 0, 0, 1};
 constexpr Vector4 BackdropColour{0.3f, 0.3f, 0.3f, 1};
 constexpr float BackdropRepeats = 2;
 constexpr float BackdropDriftPerSecond = 0.02f;  // repetitions a second
-constexpr float ScreenAspect = 0.75f;  // height over width: square texels on a 4:3 screen
+constexpr float ScreenAspect = 0.75f;            // height over width: square texels on a 4:3 screen
 constexpr int32_t BackdropOrder = -1;
 constexpr Vector4 KeysColour{0.6f, 0.6f, 0.6f, 1};
 
@@ -42,12 +42,17 @@ int keyboardKey(int virtualKey)
 {
     switch (virtualKey) {
     case os::VK_GAMEPAD_DPAD_UP:
-    case os::VK_GAMEPAD_LEFT_THUMBSTICK_UP: return os::VK_UP;
+    case os::VK_GAMEPAD_LEFT_THUMBSTICK_UP:
+        return os::VK_UP;
     case os::VK_GAMEPAD_DPAD_DOWN:
-    case os::VK_GAMEPAD_LEFT_THUMBSTICK_DOWN: return os::VK_DOWN;
-    case os::VK_GAMEPAD_MENU: return os::VK_RETURN;
-    case os::VK_GAMEPAD_VIEW: return os::VK_ESCAPE;
-    default: return virtualKey;
+    case os::VK_GAMEPAD_LEFT_THUMBSTICK_DOWN:
+        return os::VK_DOWN;
+    case os::VK_GAMEPAD_MENU:
+        return os::VK_RETURN;
+    case os::VK_GAMEPAD_VIEW:
+        return os::VK_ESCAPE;
+    default:
+        return virtualKey;
     }
 }
 
@@ -62,8 +67,10 @@ void TitleMenu::init()
 
     addElement(title, createTexturedOverlayPass("assets/menu_tittle.tga", false),
                {0.13875f, 0.0633333f, 0.84875f, 0.2433333f}, 0);
-    addElement(play, createTexturedOverlayPass("assets/menu_play.tga", false), {0.32f, 0.4333333f, 0.63875f, 0.555f}, 0);
-    addElement(exit, createTexturedOverlayPass("assets/menu_exit.tga", false), {0.32f, 0.6333333f, 0.63875f, 0.755f}, 0);
+    addElement(play, createTexturedOverlayPass("assets/menu_play.tga", false), {0.32f, 0.4333333f, 0.63875f, 0.555f},
+               0);
+    addElement(exit, createTexturedOverlayPass("assets/menu_exit.tga", false), {0.32f, 0.6333333f, 0.63875f, 0.755f},
+               0);
     addElement(border, createTexturedOverlayPass("assets/menu_border.qel.texture", true), {0, 0, 1, 1}, 1);
     addElement(bar, createTexturedOverlayPass("assets/menu_bar.qel.texture", false), {0, 0.3916667f, 1, 0.5133333f}, 0);
     addElement(fade, createPlainOverlayPass(), {0, 0, 1, 1}, 2);
@@ -129,7 +136,8 @@ bool TitleMenu::run()
 
     int64_t frequency = 0;
     int64_t start = 0;
-    if (os::queryPerformanceFrequency(frequency)) os::queryPerformanceCounter(start);
+    if (os::queryPerformanceFrequency(frequency))
+        os::queryPerformanceCounter(start);
     bool done = false;
     while (!done) {
         takeMessages(choice);
@@ -137,7 +145,8 @@ bool TitleMenu::run()
         drawFrame();
         sound.update();
         const float seconds = measureFrameTime(start, frequency);
-        if (frameListener) frameListener->frameMeasured(seconds, *layer);
+        if (frameListener)
+            frameListener->frameMeasured(seconds, *layer);
         choice.fadeTime += seconds;
         drift(seconds);
         done = choice.leaving && choice.fadeTime > FadeSeconds;
@@ -153,22 +162,28 @@ void TitleMenu::takeMessages(Choice& choice)
 {
     os::Message message;
     while (os::peekMessage(message, os::PM_REMOVE)) {
-        if (message.message == os::WM_QUIT) leave(choice, false);
-        if (message.message == os::WM_KEYDOWN) onKey(keyboardKey(static_cast<int>(message.wParam)), choice);
+        if (message.message == os::WM_QUIT)
+            leave(choice, false);
+        if (message.message == os::WM_KEYDOWN)
+            onKey(keyboardKey(static_cast<int>(message.wParam)), choice);
         os::dispatchMessage(message);
     }
 }
 
 void TitleMenu::onKey(int virtualKey, Choice& choice)
 {
-    if (frameListener) frameListener->keyPressed(virtualKey);
-    if (virtualKey == os::VK_ESCAPE) leave(choice, false);
+    if (frameListener)
+        frameListener->keyPressed(virtualKey);
+    if (virtualKey == os::VK_ESCAPE)
+        leave(choice, false);
     if (virtualKey == os::VK_UP || virtualKey == os::VK_DOWN) {
         selection += virtualKey == os::VK_UP ? -1 : 1;
         moveChannel = moveSound.play();
     }
-    if (selection < Play) selection = Exit;
-    if (selection > Exit) selection = Play;
+    if (selection < Play)
+        selection = Exit;
+    if (selection > Exit)
+        selection = Play;
     if (virtualKey == os::VK_RETURN) {
         selectChannel = selectSound.play();
         leave(choice, selection == Play);
@@ -190,12 +205,16 @@ void TitleMenu::showSelection()
     bar.rect = selection == Play ? BarOnPlay : BarOnExit;
 }
 
-void TitleMenu::drawFrame() { presentOnBlack(*layer); }
+void TitleMenu::drawFrame()
+{
+    presentOnBlack(*layer);
+}
 
 // The fade keeps the alpha of the last frame before its second was over.
 void TitleMenu::fadeStep(const Choice& choice)
 {
-    if (choice.fadeTime >= FadeSeconds) return;
+    if (choice.fadeTime >= FadeSeconds)
+        return;
     if (choice.leaving) {
         fade.colour = {0, 0, 0, choice.fadeTime};
         musicChannel.setVolume(1 - choice.fadeTime);

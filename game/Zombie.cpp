@@ -22,15 +22,22 @@ const char* const animationFrames[] = {"zombie_stay.QEL3D", "zombie_walk1.QEL3D"
 Zombie::Zombie() = default;
 Zombie::~Zombie() = default;
 
-Entity* Zombie::create() { return new Zombie; }
+Entity* Zombie::create()
+{
+    return new Zombie;
+}
 void Zombie::beginFrame() {}
-std::string Zombie::getName() { return "Zombie"; }
+std::string Zombie::getName()
+{
+    return "Zombie";
+}
 
 void Zombie::onCreate()
 {
     // A placed zombie is created twice over; its frames are loaded once.
     if (animation.frames.empty()) {
-        for (const char* frame : animationFrames) animation.addFrame(*world, frame);
+        for (const char* frame : animationFrames)
+            animation.addFrame(*world, frame);
         animation.framesPerSecond = animationRate;
     }
     walkRight = false;
@@ -62,14 +69,19 @@ void Zombie::update(float dt)
 void Zombie::collide(Entity* other, Vector3* response)
 {
     const std::string name = other->getName();
-    if (name == "player" && response->y > sideContact) requestRemoval();
+    if (name == "player" && response->y > sideContact)
+        requestRemoval();
     if (name == "CollisionEntity") {
-        if (response->x > sideContact) walkRight = true;  // a wall on its left
-        else if (response->x < -sideContact) walkRight = false;
+        if (response->x > sideContact)
+            walkRight = true;  // a wall on its left
+        else if (response->x < -sideContact)
+            walkRight = false;
     }
     if (name == "Zombie") {
-        if (response->x > sideContact) walkRight = false;  // the other one is on its right
-        else if (response->x < -sideContact) walkRight = true;
+        if (response->x > sideContact)
+            walkRight = false;  // the other one is on its right
+        else if (response->x < -sideContact)
+            walkRight = true;
     }
 }
 

@@ -20,9 +20,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QEL::ui::installConsoleWindow();
-    return QEL::runGame(
-        [](const QEL::OptionsHardware& hardware, QEL::GameSettings& settings) {
-            return QEL::runOptionsDialog(hardware, settings);
-        },
-        QEL::enterDataFolder, line);
+    return QEL::runGame([](const QEL::OptionsHardware& hardware,
+                           QEL::GameSettings& settings) { return QEL::runOptionsDialog(hardware, settings); },
+                        QEL::enterDataFolder, line);
 }

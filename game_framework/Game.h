@@ -36,14 +36,14 @@ public:
 
 class Game {
 public:
-    std::list<Entity*> entities;        // insertion order; owned
-    std::deque<Entity*> removalQueue;   // empty at the end of every frame
+    std::list<Entity*> entities;              // insertion order; owned
+    std::deque<Entity*> removalQueue;         // empty at the end of every frame
     std::map<std::string, Entity*> registry;  // prototypes by exact name; owned
-    World* world = nullptr;             // handed to the entities; set by setWorld; not owned
-    WorldView* view = nullptr;          // drawn once a frame; set by setWorld; not owned
-    bool quit = false;                  // set by an entity to end the level
-    int32_t result = 0;                 // what run returns when quit is seen
-    int32_t warmupFrames = 0;           // frames left that run with warmupStep
+    World* world = nullptr;                   // handed to the entities; set by setWorld; not owned
+    WorldView* view = nullptr;                // drawn once a frame; set by setWorld; not owned
+    bool quit = false;                        // set by an entity to end the level
+    int32_t result = 0;                       // what run returns when quit is seen
+    int32_t warmupFrames = 0;                 // frames left that run with warmupStep
     int64_t startCounter = 0;
     int64_t counterFrequency = 0;
     // Pauses (true) or resumes the level's sounds while the game's window is in the
@@ -55,7 +55,7 @@ public:
     // Keys that pause a level and resume it; the start-up leaves out those bound to the
     // player's moves.
     std::vector<int> pauseKeys{'P', os::VK_PAUSE, os::VK_GAMEPAD_MENU};
-    bool paused = false;  // the level stands still, drawn, until a pause key again
+    bool paused = false;                     // the level stands still, drawn, until a pause key again
     FrameListener* frameListener = nullptr;  // told of the level loop's frames and keys; not owned
 
     Game() = default;

@@ -4,7 +4,6 @@
 
 #include "graphics/Texture2D.h"
 
-
 namespace QEL {
 
 namespace {

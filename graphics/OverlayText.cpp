@@ -14,7 +14,10 @@ constexpr char Tab = 9;
 constexpr char LineFeed = 10;
 constexpr char Space = 32;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

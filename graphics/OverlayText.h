@@ -34,7 +34,7 @@ public:
     float x = 0;  // top-left corner of the first character
     float y = 0;
     std::string text;
-    float spacing = 0;  // extra advance per character, as a fraction of its width
+    float spacing = 0;          // extra advance per character, as a fraction of its width
     Pass* glyphPass = nullptr;  // not owned
 };
 

@@ -5,7 +5,10 @@
 namespace QEL {
 
 namespace {
-uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+uint32_t bitsOf(float value)
+{
+    return std::bit_cast<uint32_t>(value);
+}
 }  // namespace
 
 void ParameterValue::setBool(bool value)

@@ -56,8 +56,8 @@ struct ParameterValue {
     void setFloat2(float x, float y);
     void setFloat3(float x, float y, float z);
     void setFloat4(const Vector4& value);
-    void setSampler(Texture* texture, int32_t addressU, int32_t addressV, int32_t addressW,
-                    int32_t filter, int32_t maxAnisotropy);
+    void setSampler(Texture* texture, int32_t addressU, int32_t addressV, int32_t addressW, int32_t filter,
+                    int32_t maxAnisotropy);
 
     bool boolValue() const { return (words[0] & 0xFFu) != 0; }
     int32_t intValue() const { return static_cast<int32_t>(words[0]); }

@@ -22,11 +22,26 @@ T* obtain(std::unique_ptr<T>& slot, T* (RenderDevice::*factory)())
 
 Pass::~Pass() = default;
 
-MaterialColors* Pass::getMaterialColors() { return obtain(materialColors, &RenderDevice::createMaterialColors); }
-RenderStateSet* Pass::getRenderStates() { return obtain(renderStates, &RenderDevice::createRenderStateSet); }
-TextureStageSet* Pass::getTextureStages() { return obtain(textureStages, &RenderDevice::createTextureStageSet); }
-GpuProgram* Pass::getVertexProgram() { return obtain(vertexProgram, &RenderDevice::createGpuProgram); }
-GpuProgram* Pass::getPixelProgram() { return obtain(pixelProgram, &RenderDevice::createGpuProgram); }
+MaterialColors* Pass::getMaterialColors()
+{
+    return obtain(materialColors, &RenderDevice::createMaterialColors);
+}
+RenderStateSet* Pass::getRenderStates()
+{
+    return obtain(renderStates, &RenderDevice::createRenderStateSet);
+}
+TextureStageSet* Pass::getTextureStages()
+{
+    return obtain(textureStages, &RenderDevice::createTextureStageSet);
+}
+GpuProgram* Pass::getVertexProgram()
+{
+    return obtain(vertexProgram, &RenderDevice::createGpuProgram);
+}
+GpuProgram* Pass::getPixelProgram()
+{
+    return obtain(pixelProgram, &RenderDevice::createGpuProgram);
+}
 
 void Pass::useMaterialColors()
 {

@@ -33,19 +33,28 @@ uint32_t quantise(float channel, uint32_t maximum)
     return static_cast<uint32_t>(clamped * static_cast<float>(maximum));
 }
 
-float byteChannel(uint32_t word, int shift) { return static_cast<float>((word >> shift) & 0xFFu) * From8Bits; }
+float byteChannel(uint32_t word, int shift)
+{
+    return static_cast<float>((word >> shift) & 0xFFu) * From8Bits;
+}
 
 }  // namespace
 
 int bytesPerPixel(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::R5G6B5: return 2;
-    case PixelFormat::X8R8G8B8: return 4;
-    case PixelFormat::A8R8G8B8: return 4;
-    case PixelFormat::R16F: return 2;
-    case PixelFormat::A16B16G16R16F: return 8;
-    default: return 0;
+    case PixelFormat::R5G6B5:
+        return 2;
+    case PixelFormat::X8R8G8B8:
+        return 4;
+    case PixelFormat::A8R8G8B8:
+        return 4;
+    case PixelFormat::R16F:
+        return 2;
+    case PixelFormat::A16B16G16R16F:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -83,12 +92,12 @@ void encodePixel(PixelFormat format, const Vector4& colour, uint8_t* pixel)
                                            quantise(colour.z, 31)));
         break;
     case PixelFormat::X8R8G8B8:
-        store(pixel, 0xFF000000u | quantise(colour.x, 255) << 16 | quantise(colour.y, 255) << 8 |
-                         quantise(colour.z, 255));
+        store(pixel,
+              0xFF000000u | quantise(colour.x, 255) << 16 | quantise(colour.y, 255) << 8 | quantise(colour.z, 255));
         break;
     case PixelFormat::A8R8G8B8:
-        store(pixel, quantise(colour.w, 255) << 24 | quantise(colour.x, 255) << 16 |
-                         quantise(colour.y, 255) << 8 | quantise(colour.z, 255));
+        store(pixel, quantise(colour.w, 255) << 24 | quantise(colour.x, 255) << 16 | quantise(colour.y, 255) << 8 |
+                         quantise(colour.z, 255));
         break;
     case PixelFormat::R16F:
         store(pixel, floatToHalf(colour.x));

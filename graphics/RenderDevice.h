@@ -62,8 +62,7 @@ public:
     virtual VertexBuffer* createVertexBuffer(const VertexElement& element) = 0;
     virtual int getDisplayModeCount(int colour32) = 0;
     virtual DisplayMode getDisplayMode(int colour32, int index) = 0;
-    virtual void create(int width, int height, int colour32, int depthFormat, int fullscreen,
-                        int multisample) = 0;
+    virtual void create(int width, int height, int colour32, int depthFormat, int fullscreen, int multisample) = 0;
     virtual void createForWindows() = 0;
     virtual void destroy() = 0;
     virtual int setWindowType(int fullscreen) = 0;

@@ -26,8 +26,8 @@ void RenderQueue::flush()
 
     std::vector<const RenderInstance*> batch;
     for (auto start = entries.begin(); start != entries.end();) {
-        auto end = std::find_if(start, entries.end(),
-                                [&](const Entry& entry) { return entry.technique != start->technique; });
+        auto end =
+            std::find_if(start, entries.end(), [&](const Entry& entry) { return entry.technique != start->technique; });
         if (start->technique != nullptr) {
             batch.clear();
             for (auto entry = start; entry != end; ++entry)

@@ -21,14 +21,14 @@ enum : int {
     AlphaBlend = 11,       // 0/1
     FogEnable = 12,
     SpecularEnable = 13,
-    FogColour = 14,        // packed 0xAARRGGBB
-    FogTableMode = 15,     // Fog::
-    FogStart = 16,         // float bits
-    FogEnd = 17,           // float bits
-    FogDensity = 18,       // float bits
+    FogColour = 14,     // packed 0xAARRGGBB
+    FogTableMode = 15,  // Fog::
+    FogStart = 16,      // float bits
+    FogEnd = 17,        // float bits
+    FogDensity = 18,    // float bits
     RangeFog = 19,
     StencilEnable = 20,
-    StencilFail = 21,      // StencilOp::
+    StencilFail = 21,  // StencilOp::
     StencilDepthFail = 22,
     StencilPass = 23,
     StencilFunction = 24,  // Compare::
@@ -36,9 +36,9 @@ enum : int {
     StencilMask = 26,
     StencilWriteMask = 27,
     Clipping = 28,
-    Lighting = 29,         // fixed-function lighting
-    Ambient = 30,          // packed colour
-    FogVertexMode = 31,    // Fog::
+    Lighting = 29,       // fixed-function lighting
+    Ambient = 30,        // packed colour
+    FogVertexMode = 31,  // Fog::
     ColourVertex = 32,
     LocalViewer = 33,
     NormaliseNormals = 34,
@@ -68,8 +68,8 @@ enum : int {
     ColourWriteEnable1 = 58,
     ColourWriteEnable2 = 59,
     ColourWriteEnable3 = 60,
-    BlendFactor = 61,        // packed colour
-    DepthBias = 62,          // float bits
+    BlendFactor = 61,  // packed colour
+    DepthBias = 62,    // float bits
     SeparateAlphaBlend = 63,
     SourceBlendAlpha = 64,
     DestinationBlendAlpha = 65,
@@ -107,10 +107,28 @@ enum : uint32_t {
 };
 }
 namespace Compare {
-enum : uint32_t { Never = 0, Less = 1, Equal = 2, LessEqual = 3, Greater = 4, NotEqual = 5, GreaterEqual = 6, Always = 7 };
+enum : uint32_t {
+    Never = 0,
+    Less = 1,
+    Equal = 2,
+    LessEqual = 3,
+    Greater = 4,
+    NotEqual = 5,
+    GreaterEqual = 6,
+    Always = 7
+};
 }
 namespace StencilOp {
-enum : uint32_t { Keep = 0, Zero = 1, Replace = 2, IncrementSaturate = 3, DecrementSaturate = 4, Invert = 5, Increment = 6, Decrement = 7 };
+enum : uint32_t {
+    Keep = 0,
+    Zero = 1,
+    Replace = 2,
+    IncrementSaturate = 3,
+    DecrementSaturate = 4,
+    Invert = 5,
+    Increment = 6,
+    Decrement = 7
+};
 }
 namespace BlendOp {
 enum : uint32_t { Add = 0, Subtract = 1, ReverseSubtract = 2, Minimum = 3, Maximum = 4 };

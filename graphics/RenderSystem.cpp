@@ -33,8 +33,7 @@ void RenderSystem::loadModule(const std::string& name)
 RenderDevice* RenderSystem::createDevice()
 {
     if (loaded == nullptr || !loaded->createModuleDevice)
-        throw Exception(Module, "No loaded module",
-                        "Trying to create a device while no render module was loaded.");
+        throw Exception(Module, "No loaded module", "Trying to create a device while no render module was loaded.");
     device = loaded->createModuleDevice();
     return device;
 }

@@ -49,6 +49,9 @@ private:
 };
 
 // The device that RenderSystem::createDevice returned, or null before.
-inline RenderDevice* currentDevice() { return RenderSystem::instance().currentDevice(); }
+inline RenderDevice* currentDevice()
+{
+    return RenderSystem::instance().currentDevice();
+}
 
 }  // namespace QEL

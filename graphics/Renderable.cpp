@@ -26,12 +26,21 @@ int Renderable::primitiveCount() const
 {
     int count = 0;
     switch (primitiveType) {
-    case LineList: count = indexCount / 2; break;
-    case LineStrip: count = indexCount - 1; break;
-    case TriangleList: count = indexCount / 3; break;
+    case LineList:
+        count = indexCount / 2;
+        break;
+    case LineStrip:
+        count = indexCount - 1;
+        break;
+    case TriangleList:
+        count = indexCount / 3;
+        break;
     case TriangleStrip:
-    case TriangleFan: count = indexCount - 2; break;
-    default: break;
+    case TriangleFan:
+        count = indexCount - 2;
+        break;
+    default:
+        break;
     }
     return std::max(count, 0);  // strips and fans of fewer than two indices draw nothing
 }

@@ -21,13 +21,30 @@ void writeFloats(std::ostream& out, const char* vectorType, const ParameterValue
 bool writeDeclaration(std::ostream& out, const std::string& name, const ParameterValue& value)
 {
     switch (value.type) {
-    case ParameterType::Bool: out << "bool " << name << " = " << (value.boolValue() ? "true" : "false"); break;
-    case ParameterType::Int: out << "int " << name << " = " << value.intValue(); break;
-    case ParameterType::Float: out << "float " << name << " = "; writeFloats(out, nullptr, value, 1); break;
-    case ParameterType::Float2: out << "float2 " << name << " = "; writeFloats(out, "float2", value, 2); break;
-    case ParameterType::Float3: out << "float3 " << name << " = "; writeFloats(out, "float3", value, 3); break;
-    case ParameterType::Float4: out << "float4 " << name << " = "; writeFloats(out, "float4", value, 4); break;
-    default: return false;
+    case ParameterType::Bool:
+        out << "bool " << name << " = " << (value.boolValue() ? "true" : "false");
+        break;
+    case ParameterType::Int:
+        out << "int " << name << " = " << value.intValue();
+        break;
+    case ParameterType::Float:
+        out << "float " << name << " = ";
+        writeFloats(out, nullptr, value, 1);
+        break;
+    case ParameterType::Float2:
+        out << "float2 " << name << " = ";
+        writeFloats(out, "float2", value, 2);
+        break;
+    case ParameterType::Float3:
+        out << "float3 " << name << " = ";
+        writeFloats(out, "float3", value, 3);
+        break;
+    case ParameterType::Float4:
+        out << "float4 " << name << " = ";
+        writeFloats(out, "float4", value, 4);
+        break;
+    default:
+        return false;
     }
     return true;
 }

@@ -26,7 +26,11 @@ public:
     // One level of six edgeLength x edgeLength faces. Throws "Texture already created" or
     // "Non Power of two".
     void create(PixelFormat format, TextureUsage usage, int edgeLength);
-    void finish() { if (isCreated()) upload(); }
+    void finish()
+    {
+        if (isCreated())
+            upload();
+    }
 
     bool isCreated() const { return !levels_.empty(); }
     int levelCount() const { return static_cast<int>(levels_.size()); }

@@ -16,7 +16,11 @@ public:
     TextureStageSet();
 
     virtual void apply() = 0;
-    virtual bool applyAndConfirm() { apply(); return true; }
+    virtual bool applyAndConfirm()
+    {
+        apply();
+        return true;
+    }
 
     // Ignored when eight stages are held.
     void addStage(const TextureStage& stage);

@@ -32,7 +32,8 @@ struct VertexElement {
     // Bytes per vertex of dataType; 0 for an unknown type.
     int sizeInBytes() const { return dataTypeSize(dataType); }
 
-    static constexpr int dataTypeSize(int32_t type) {
+    static constexpr int dataTypeSize(int32_t type)
+    {
         constexpr int sizes[] = {4, 8, 12, 16, 4, 4, 8};
         return type >= 0 && type < 7 ? sizes[type] : 0;
     }

@@ -6,7 +6,10 @@
 namespace QEL {
 
 namespace {
-int half(int size) { return size == 1 ? 1 : size / 2; }
+int half(int size)
+{
+    return size == 1 ? 1 : size / 2;
+}
 }  // namespace
 
 uint8_t* Volume::setup(PixelFormat format, int width, int height, int depth)

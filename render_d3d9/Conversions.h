@@ -17,8 +17,14 @@ inline gpu::Matrix toGpu(const Matrix4& matrix)
     return result;
 }
 
-inline gpu::Vector toGpu(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline gpu::Vector toGpu(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
 
-inline gpu::ColorValue toColorValue(const Vector4& colour) { return {colour.x, colour.y, colour.z, colour.w}; }
+inline gpu::ColorValue toColorValue(const Vector4& colour)
+{
+    return {colour.x, colour.y, colour.z, colour.w};
+}
 
 }  // namespace QEL::d3d9

@@ -36,8 +36,8 @@ const char* const WindowTitle = "Qelwyns Engine 1.5 - Direct3D9 render module";
 bool asksForOtherWindowType(uint32_t message, os::WPARAM key, os::LPARAM flags)
 {
     const bool firstPress = (flags & os::KEY_PREVIOUSLY_DOWN) == 0;
-    return firstPress && ((message == os::WM_SYSKEYDOWN && key == os::VK_RETURN) ||
-                          (message == os::WM_KEYDOWN && key == os::VK_F11));
+    return firstPress &&
+           ((message == os::WM_SYSKEYDOWN && key == os::VK_RETURN) || (message == os::WM_KEYDOWN && key == os::VK_F11));
 }
 
 // Closing the window ends the game's loop through the quit message.
@@ -117,10 +117,10 @@ void Device::create(int newWidth, int newHeight, int newColour32, int newDepthFo
     colour32 = newColour32;
     multiWindow = false;
 
-    presentParameters = d3d9::presentParameters({newWidth, newHeight, newColour32, newDepthFormat, newFullscreen,
-                                                 supportedMultiSample(multisample, newColour32, newFullscreen),
-                                                 refreshRateOf(modes(newColour32), newWidth, newHeight),
-                                                 deviceWindowOf(window)});
+    presentParameters =
+        d3d9::presentParameters({newWidth, newHeight, newColour32, newDepthFormat, newFullscreen,
+                                 supportedMultiSample(multisample, newColour32, newFullscreen),
+                                 refreshRateOf(modes(newColour32), newWidth, newHeight), deviceWindowOf(window)});
     createDevice(presentParameters);
     setInitialStates();
     device()->getBackBuffer(backBuffer);
@@ -135,8 +135,7 @@ os::HWND Device::openWindow(int windowWidth, int windowHeight)
     if (!os::registerClass({WindowClassName, windowProcedure}))
         throw FatalError(Module, "Failed to create device",
                          "Could not create window class. Bad error, aborting application.");
-    os::HWND window =
-        os::createWindow({WindowClassName, WindowTitle, 0, 0, windowWidth, windowHeight});
+    os::HWND window = os::createWindow({WindowClassName, WindowTitle, 0, 0, windowWidth, windowHeight});
     if (window == nullptr) {
         os::unregisterClass(WindowClassName);
         throw Exception(Module, "Failed to create device", "Could not create the window for the device.");
@@ -186,8 +185,7 @@ int Device::setWindowType(int newFullscreen)
     if (multiWindow)
         throw Exception(Module, "Invalid call", "Cannot change window type for a multiple windowed device.");
     if (!device())
-        throw Exception(Module, "Invalid call",
-                        "The device must be created before you can change it's window type.");
+        throw Exception(Module, "Invalid call", "The device must be created before you can change it's window type.");
     if (fullscreen != 0) {
         presentParameters.windowed = true;
         presentParameters.fullScreenRefreshRateInHz = 0;
@@ -195,7 +193,8 @@ int Device::setWindowType(int newFullscreen)
         presentParameters.windowed = false;
         presentParameters.backBufferWidth = static_cast<uint32_t>(width);
         presentParameters.backBufferHeight = static_cast<uint32_t>(height);
-        presentParameters.fullScreenRefreshRateInHz = static_cast<uint32_t>(refreshRateOf(modes(colour32), width, height));
+        presentParameters.fullScreenRefreshRateInHz =
+            static_cast<uint32_t>(refreshRateOf(modes(colour32), width, height));
     }
     const int result = reset("There was a problem while reseting the device for the new window type.");
     fullscreen = newFullscreen;
@@ -213,8 +212,7 @@ int Device::setResolution(int newWidth, int newHeight)
     if (multiWindow)
         throw Exception(Module, "Invalid call", "Cannot change resolution for a multiple windowed device.");
     if (!device())
-        throw Exception(Module, "Invalid call",
-                        "The device must be created before you can change it's resolution.");
+        throw Exception(Module, "Invalid call", "The device must be created before you can change it's resolution.");
     if (fullscreen != 0)
         presentParameters.fullScreenRefreshRateInHz =
             static_cast<uint32_t>(refreshRateOf(modes(colour32), newWidth, newHeight));
@@ -282,17 +280,50 @@ void Device::setWorldMatrix(const Matrix4& world, int)
     invert(values.worldInverseMatrix);  // a singular matrix stays as it is
 }
 
-QEL::StreamMap* Device::createStreamMap() { return new StreamMap; }
-QEL::Renderable* Device::createRenderable(int dynamic) { return new Renderable(dynamic); }
-QEL::Camera* Device::createCamera() { return new ModuleCamera; }
-QEL::Texture2D* Device::createTexture2D() { return new Texture2D; }
-QEL::TextureCube* Device::createTextureCube() { return new TextureCube; }
-QEL::Texture3D* Device::createTexture3D() { return new Texture3D; }
-QEL::TextureStageSet* Device::createTextureStageSet() { return new TextureStageSet; }
-QEL::LightSet* Device::createLightSet() { return new LightSet; }
-QEL::MaterialColors* Device::createMaterialColors() { return new MaterialColors; }
-QEL::RenderStateSet* Device::createRenderStateSet() { return new RenderStateSet; }
-QEL::GpuProgram* Device::createGpuProgram() { return new GpuProgram; }
+QEL::StreamMap* Device::createStreamMap()
+{
+    return new StreamMap;
+}
+QEL::Renderable* Device::createRenderable(int dynamic)
+{
+    return new Renderable(dynamic);
+}
+QEL::Camera* Device::createCamera()
+{
+    return new ModuleCamera;
+}
+QEL::Texture2D* Device::createTexture2D()
+{
+    return new Texture2D;
+}
+QEL::TextureCube* Device::createTextureCube()
+{
+    return new TextureCube;
+}
+QEL::Texture3D* Device::createTexture3D()
+{
+    return new Texture3D;
+}
+QEL::TextureStageSet* Device::createTextureStageSet()
+{
+    return new TextureStageSet;
+}
+QEL::LightSet* Device::createLightSet()
+{
+    return new LightSet;
+}
+QEL::MaterialColors* Device::createMaterialColors()
+{
+    return new MaterialColors;
+}
+QEL::RenderStateSet* Device::createRenderStateSet()
+{
+    return new RenderStateSet;
+}
+QEL::GpuProgram* Device::createGpuProgram()
+{
+    return new GpuProgram;
+}
 
 void Device::destroyObject(DeviceObject* object)
 {
@@ -323,10 +354,10 @@ int Device::presentFrameImage(int)
 void Device::copyFrameImage(const gpu::LockedRect& locked)
 {
     const gpu::SurfaceDesc target = backBuffer->desc();
-    const int rows = std::min({static_cast<int>(module().screenHeight), frameImage_.height(),
-                               static_cast<int>(target.height)});
-    const int columns = std::min({static_cast<int>(module().screenWidth), frameImage_.width(),
-                                  static_cast<int>(target.width)});
+    const int rows =
+        std::min({static_cast<int>(module().screenHeight), frameImage_.height(), static_cast<int>(target.height)});
+    const int columns =
+        std::min({static_cast<int>(module().screenWidth), frameImage_.width(), static_cast<int>(target.width)});
     const bool wide = target.format != gpu::Format::R5G6B5;
     auto* bits = static_cast<uint8_t*>(locked.bits);
     for (int r = 0; r < rows; ++r) {

@@ -8,8 +8,8 @@ namespace QEL::d3d9 {
 void MaterialColors::apply()
 {
     if (gpu::Device* d3dDevice = device())
-        d3dDevice->setMaterial({toColorValue(diffuse), toColorValue(ambient), toColorValue(specular),
-                                toColorValue(emissive), power});
+        d3dDevice->setMaterial(
+            {toColorValue(diffuse), toColorValue(ambient), toColorValue(specular), toColorValue(emissive), power});
 }
 
 }  // namespace QEL::d3d9

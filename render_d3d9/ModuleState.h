@@ -50,6 +50,9 @@ struct ModuleState {
 ModuleState& module();
 
 // The device, or null when none was created.
-inline gpu::Device* device() { return module().d3dDevice.get(); }
+inline gpu::Device* device()
+{
+    return module().d3dDevice.get();
+}
 
 }  // namespace QEL::d3d9

@@ -13,11 +13,8 @@ struct DepthBuffer {
 
 // Indexed by the engine's depth format (DepthFormat).
 constexpr DepthBuffer DepthBuffers[] = {
-    {false, gpu::Format::Unknown},
-    {true, gpu::Format::D16},
-    {true, gpu::Format::D24X8},
-    {true, gpu::Format::D24S8},
-    {true, gpu::Format::D32},
+    {false, gpu::Format::Unknown}, {true, gpu::Format::D16}, {true, gpu::Format::D24X8},
+    {true, gpu::Format::D24S8},    {true, gpu::Format::D32},
 };
 
 DepthBuffer depthBufferOf(int depthFormat)

@@ -14,14 +14,22 @@ using Source = ConstantSource;
 const Matrix4* automaticMatrix(Source source, const AutomaticValues& values)
 {
     switch (source) {
-    case Source::WorldMatrix: return &values.worldMatrix;
-    case Source::ViewMatrix: return &values.viewMatrix;
-    case Source::ProjectionMatrix: return &values.projectionMatrix;
-    case Source::ViewProjectionMatrix: return &values.viewProjectionMatrix;
-    case Source::WorldInverseMatrix: return &values.worldInverseMatrix;
-    case Source::ViewInverseMatrix: return &values.viewInverseMatrix;
-    case Source::ProjectionInverseMatrix: return &values.projectionInverseMatrix;
-    default: return nullptr;
+    case Source::WorldMatrix:
+        return &values.worldMatrix;
+    case Source::ViewMatrix:
+        return &values.viewMatrix;
+    case Source::ProjectionMatrix:
+        return &values.projectionMatrix;
+    case Source::ViewProjectionMatrix:
+        return &values.viewProjectionMatrix;
+    case Source::WorldInverseMatrix:
+        return &values.worldInverseMatrix;
+    case Source::ViewInverseMatrix:
+        return &values.viewInverseMatrix;
+    case Source::ProjectionInverseMatrix:
+        return &values.projectionInverseMatrix;
+    default:
+        return nullptr;
     }
 }
 
@@ -29,20 +37,28 @@ const Vector3* automaticVector(Source source, const AutomaticValues& values)
 {
     switch (source) {
     case Source::CameraForward:
-    case Source::ViewDirection: return &values.cameraForward;
-    case Source::CameraPosition: return &values.cameraPosition;
-    case Source::CameraRight: return &values.cameraRight;
-    case Source::CameraUp: return &values.cameraUp;
-    default: return nullptr;
+    case Source::ViewDirection:
+        return &values.cameraForward;
+    case Source::CameraPosition:
+        return &values.cameraPosition;
+    case Source::CameraRight:
+        return &values.cameraRight;
+    case Source::CameraUp:
+        return &values.cameraUp;
+    default:
+        return nullptr;
     }
 }
 
 const float* automaticFloat(Source source, const ModuleState& state)
 {
     switch (source) {
-    case Source::ScreenWidth: return &state.screenWidth;
-    case Source::ScreenHeight: return &state.screenHeight;
-    default: return nullptr;
+    case Source::ScreenWidth:
+        return &state.screenWidth;
+    case Source::ScreenHeight:
+        return &state.screenHeight;
+    default:
+        return nullptr;
     }
 }
 
@@ -82,14 +98,29 @@ void ShaderConstant::applyOwnValue(const Target& t) const
 {
     const Vector4 v = value.vector();
     switch (value.type) {
-    case ParameterType::Bool: t.table.setBool(t.device, t.shader, t.handle, value.boolValue()); break;
-    case ParameterType::Int: t.table.setInt(t.device, t.shader, t.handle, value.intValue()); break;
-    case ParameterType::Float: t.table.setFloat(t.device, t.shader, t.handle, v.x); break;
-    case ParameterType::Float2: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, 0, 1)); break;
-    case ParameterType::Float3: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, 1)); break;
-    case ParameterType::Float4: t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, v.w)); break;
-    case ParameterType::Sampler: applySampler(t); break;
-    default: break;
+    case ParameterType::Bool:
+        t.table.setBool(t.device, t.shader, t.handle, value.boolValue());
+        break;
+    case ParameterType::Int:
+        t.table.setInt(t.device, t.shader, t.handle, value.intValue());
+        break;
+    case ParameterType::Float:
+        t.table.setFloat(t.device, t.shader, t.handle, v.x);
+        break;
+    case ParameterType::Float2:
+        t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, 0, 1));
+        break;
+    case ParameterType::Float3:
+        t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, 1));
+        break;
+    case ParameterType::Float4:
+        t.table.setVector(t.device, t.shader, t.handle, vector4(v.x, v.y, v.z, v.w));
+        break;
+    case ParameterType::Sampler:
+        applySampler(t);
+        break;
+    default:
+        break;
     }
 }
 

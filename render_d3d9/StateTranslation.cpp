@@ -44,10 +44,8 @@ constexpr KeyedRow<int, gpu::TextureOp> StageOperations[] = {
 static_assert(rowsRunFromTo(StageOperations, int{StageOp::Disable}, int{StageOp::AddSmooth}));
 
 constexpr KeyedRow<int, uint32_t> StageSources[] = {
-    {StageArg::Diffuse, gpu::textureArg::Diffuse},
-    {StageArg::Current, gpu::textureArg::Current},
-    {StageArg::Texture, gpu::textureArg::Texture},
-    {StageArg::Specular, gpu::textureArg::Specular},
+    {StageArg::Diffuse, gpu::textureArg::Diffuse}, {StageArg::Current, gpu::textureArg::Current},
+    {StageArg::Texture, gpu::textureArg::Texture}, {StageArg::Specular, gpu::textureArg::Specular},
     {StageArg::Temp, gpu::textureArg::Temp},
 };
 static_assert(rowsRunFromTo(StageSources, int{StageArg::Diffuse}, int{StageArg::Temp}));
@@ -56,19 +54,46 @@ constexpr uint32_t EngineKeptBit = 0x400;
 
 }  // namespace
 
-uint32_t blendFactor(uint32_t code) { return plusOne(code, Blend::InverseFactor); }
-uint32_t comparison(uint32_t code) { return plusOne(code, Compare::Always); }
-uint32_t stencilOperation(uint32_t code) { return plusOne(code, StencilOp::Decrement); }
-uint32_t blendOperation(uint32_t code) { return plusOne(code, BlendOp::Maximum); }
-uint32_t fillMode(uint32_t code) { return plusOne(code, Fill::Solid); }
-uint32_t cullMode(uint32_t code) { return plusOne(code, Cull::CounterClockwise); }
-uint32_t shadeMode(uint32_t code) { return plusOne(code, Shade::Gouraud); }
-uint32_t fogMode(uint32_t code) { return code >= Fog::Exp && code <= Fog::Linear ? code : Fog::None; }
+uint32_t blendFactor(uint32_t code)
+{
+    return plusOne(code, Blend::InverseFactor);
+}
+uint32_t comparison(uint32_t code)
+{
+    return plusOne(code, Compare::Always);
+}
+uint32_t stencilOperation(uint32_t code)
+{
+    return plusOne(code, StencilOp::Decrement);
+}
+uint32_t blendOperation(uint32_t code)
+{
+    return plusOne(code, BlendOp::Maximum);
+}
+uint32_t fillMode(uint32_t code)
+{
+    return plusOne(code, Fill::Solid);
+}
+uint32_t cullMode(uint32_t code)
+{
+    return plusOne(code, Cull::CounterClockwise);
+}
+uint32_t shadeMode(uint32_t code)
+{
+    return plusOne(code, Shade::Gouraud);
+}
+uint32_t fogMode(uint32_t code)
+{
+    return code >= Fog::Exp && code <= Fog::Linear ? code : Fog::None;
+}
 uint32_t materialSource(uint32_t code)
 {
     return code == MaterialSource::Colour1 || code == MaterialSource::Colour2 ? code : MaterialSource::Material;
 }
-uint32_t asStored(uint32_t value) { return value; }
+uint32_t asStored(uint32_t value)
+{
+    return value;
+}
 
 uint32_t stageOperation(int code)
 {

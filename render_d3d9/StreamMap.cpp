@@ -21,15 +21,19 @@ constexpr gpu::DeclType DeclTypes[] = {
 gpu::DeclType declTypeOf(int32_t dataType)
 {
     return dataType >= 0 && dataType < static_cast<int32_t>(std::size(DeclTypes)) ? DeclTypes[dataType]
-                                                                                   : gpu::DeclType::Unused;
+                                                                                  : gpu::DeclType::Unused;
 }
 
 }  // namespace
 
 gpu::VertexElement deviceElement(const VertexElement& element, int stream)
 {
-    return {static_cast<uint16_t>(stream), 0, declTypeOf(element.dataType), gpu::DeclMethod::Default,
-            static_cast<gpu::DeclUsage>(element.usage), element.usageIndex};
+    return {static_cast<uint16_t>(stream),
+            0,
+            declTypeOf(element.dataType),
+            gpu::DeclMethod::Default,
+            static_cast<gpu::DeclUsage>(element.usage),
+            element.usageIndex};
 }
 
 StreamMap::~StreamMap()

@@ -13,8 +13,8 @@ namespace {
 
 // Indexed by PixelFormat.
 constexpr gpu::Format DeviceFormats[] = {
-    gpu::Format::R5G6B5, gpu::Format::X8R8G8B8,      gpu::Format::A8R8G8B8, gpu::Format::R16F,
-    gpu::Format::A16B16G16R16F, gpu::Format::DXT1, gpu::Format::DXT3,     gpu::Format::DXT5,
+    gpu::Format::R5G6B5,        gpu::Format::X8R8G8B8, gpu::Format::A8R8G8B8, gpu::Format::R16F,
+    gpu::Format::A16B16G16R16F, gpu::Format::DXT1,     gpu::Format::DXT3,     gpu::Format::DXT5,
 };
 
 // Indexed by TextureUsage: Static, Dynamic, RenderTarget.

@@ -58,8 +58,7 @@ public:
     {
         int64_t left = input.file().size() - input.position();
         if (count < 0 || count * recordBytes > left)
-            fail(what + " " + std::to_string(count) + " does not fit in the " +
-                 std::to_string(left) + " bytes left");
+            fail(what + " " + std::to_string(count) + " does not fit in the " + std::to_string(left) + " bytes left");
     }
 
     std::string readString()
@@ -182,8 +181,7 @@ MeshPart readPart(SceneReader& reader, RenderDevice* device, size_t meshIndex, i
     for (uint32_t index : geometry.indices)
         if (index >= static_cast<uint32_t>(vertexCount))
             reader.fail("index " + std::to_string(index) + " of mesh " + std::to_string(meshIndex) + " part " +
-                        std::to_string(partIndex) + " is outside its " + std::to_string(vertexCount) +
-                        " vertices");
+                        std::to_string(partIndex) + " is outside its " + std::to_string(vertexCount) + " vertices");
     geometry.build();
     return part;
 }

@@ -6,11 +6,15 @@
 
 namespace QEL {
 
-MusicStream::~MusicStream() { release(); }
+MusicStream::~MusicStream()
+{
+    release();
+}
 
 MusicStream::MusicStream(MusicStream&& other) noexcept : handle(std::exchange(other.handle, 0)) {}
 
-MusicStream& MusicStream::operator=(MusicStream&& other) noexcept {
+MusicStream& MusicStream::operator=(MusicStream&& other) noexcept
+{
     if (this != &other) {
         release();
         handle = std::exchange(other.handle, 0);
@@ -18,18 +22,25 @@ MusicStream& MusicStream::operator=(MusicStream&& other) noexcept {
     return *this;
 }
 
-void MusicStream::release() {
-    if (handle != 0) audio::streamClose(std::exchange(handle, 0));
+void MusicStream::release()
+{
+    if (handle != 0)
+        audio::streamClose(std::exchange(handle, 0));
 }
 
-void MusicStream::open(const std::string& fileName) {
+void MusicStream::open(const std::string& fileName)
+{
     release();
     handle = audio::streamOpen(fileName, audio::LOOP_OFF);
 }
 
-void MusicStream::setLoop(bool loop) { audio::streamSetMode(handle, loop ? audio::LOOP_NORMAL : audio::LOOP_OFF); }
+void MusicStream::setLoop(bool loop)
+{
+    audio::streamSetMode(handle, loop ? audio::LOOP_NORMAL : audio::LOOP_OFF);
+}
 
-SoundChannel MusicStream::play() {
+SoundChannel MusicStream::play()
+{
     return startChannel(audio::streamPlay(audio::FREE, handle), false);
 }
 

@@ -19,26 +19,33 @@ SoundSystem* single = nullptr;
 
 }  // namespace
 
-SoundSystem* SoundSystem::instance() {
-    if (!single) single = new SoundSystem();
+SoundSystem* SoundSystem::instance()
+{
+    if (!single)
+        single = new SoundSystem();
     return single;
 }
 
-SoundSystem::SoundSystem() {
+SoundSystem::SoundSystem()
+{
     audio::setOutput(audio::OUTPUT_SYSTEM);
     // Failed loads and a missing device are not errors of the game, but worth a line.
     audio::setDiagnostics([](const std::string& line) { debugLog("QELSound: %s\n", line.c_str()); });
 }
 
-void SoundSystem::shutdown() {
-    if (!single) return;
+void SoundSystem::shutdown()
+{
+    if (!single)
+        return;
     audio::close();
     delete single;
     single = nullptr;
 }
 
-void SoundSystem::init(const std::string& driverName, int mixRate, int channels, bool wantHardware) {
-    if (wantHardware && hasHardwareSupport(driverName)) hardware = true;
+void SoundSystem::init(const std::string& driverName, int mixRate, int channels, bool wantHardware)
+{
+    if (wantHardware && hasHardwareSupport(driverName))
+        hardware = true;
     const int driver = findDriver(driverName);
     if (driver < 0)
         throw Exception(MODULE, "Driver not found",
@@ -49,40 +56,56 @@ void SoundSystem::init(const std::string& driverName, int mixRate, int channels,
     audio::setMasterVolume(MixVolume);
 }
 
-std::vector<std::string> SoundSystem::listDrivers() const {
+std::vector<std::string> SoundSystem::listDrivers() const
+{
     std::vector<std::string> names;
     const int count = audio::getNumDrivers();
-    for (int driver = 0; driver < count; ++driver) names.push_back(audio::getDriverName(driver));
+    for (int driver = 0; driver < count; ++driver)
+        names.push_back(audio::getDriverName(driver));
     return names;
 }
 
-bool SoundSystem::hasHardwareSupport(const std::string& driverName) const {
+bool SoundSystem::hasHardwareSupport(const std::string& driverName) const
+{
     const int driver = findDriver(driverName);
-    if (driver < 0) throw Exception(MODULE, "Driver not found", "The driver requested is not a valid drivers");
+    if (driver < 0)
+        throw Exception(MODULE, "Driver not found", "The driver requested is not a valid drivers");
     const unsigned caps = audio::getDriverCaps(driver);
     return (caps & audio::CAPS_HARDWARE) && (caps & (audio::CAPS_REVERB_V2 | audio::CAPS_REVERB_V3));
 }
 
-int SoundSystem::findDriver(const std::string& name) const {
-    if (name.empty()) return 0;
+int SoundSystem::findDriver(const std::string& name) const
+{
+    if (name.empty())
+        return 0;
     const int count = audio::getNumDrivers();
     for (int driver = 0; driver < count; ++driver)
-        if (audio::getDriverName(driver) == name) return driver;
+        if (audio::getDriverName(driver) == name)
+            return driver;
     return -1;
 }
 
-void SoundSystem::setReverb(const ReverbProperties& properties) {
-    if (hardware) audio::reverbSetProperties(properties);
+void SoundSystem::setReverb(const ReverbProperties& properties)
+{
+    if (hardware)
+        audio::reverbSetProperties(properties);
 }
 
-void SoundSystem::setListener(const Vector3& position, const Vector3& forward, const Vector3& up) {
-    if (hardware) audio::listenerSetAttributes(toAudio(position), {}, toAudio(forward), toAudio(up));
+void SoundSystem::setListener(const Vector3& position, const Vector3& forward, const Vector3& up)
+{
+    if (hardware)
+        audio::listenerSetAttributes(toAudio(position), {}, toAudio(forward), toAudio(up));
 }
 
-void SoundSystem::update() {
-    if (hardware) audio::update();
+void SoundSystem::update()
+{
+    if (hardware)
+        audio::update();
 }
 
-void SoundSystem::pauseSounds(bool paused) { audio::setPaused(audio::ALL_CHANNELS, paused); }
+void SoundSystem::pauseSounds(bool paused)
+{
+    audio::setPaused(audio::ALL_CHANNELS, paused);
+}
 
 }  // namespace QEL

@@ -6,6 +6,9 @@
 namespace QEL {
 
 // The sound layer shares the engine's left-handed axes.
-inline audio::Vec3 toAudio(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline audio::Vec3 toAudio(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace QEL

@@ -16,7 +16,8 @@ void write(const std::string& path, const std::vector<float>& interleaved, int r
     info.channels = channels;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) throw ContentError("cannot write " + path + ": " + sf_strerror(nullptr));
+    if (!file)
+        throw ContentError("cannot write " + path + ": " + sf_strerror(nullptr));
     if (quality) {
         double level = *quality;
         int mode = SF_BITRATE_MODE_CONSTANT;
@@ -26,10 +27,11 @@ void write(const std::string& path, const std::vector<float>& interleaved, int r
     sf_count_t frames = sf_count_t(interleaved.size()) / channels;
     sf_count_t written = sf_writef_float(file, interleaved.data(), frames);
     sf_close(file);
-    if (written != frames) throw ContentError("writing " + path + " was cut short");
+    if (written != frames)
+        throw ContentError("writing " + path + " was cut short");
 }
 
-} // namespace
+}  // namespace
 
 void writeWav(const std::string& path, const std::vector<float>& interleaved, int rate, int channels)
 {
@@ -41,4 +43,4 @@ void writeMp3(const std::string& path, const std::vector<float>& interleaved, in
     write(path, interleaved, rate, channels, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, &quality);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

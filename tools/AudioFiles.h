@@ -13,4 +13,4 @@ void writeWav(const std::string& path, const std::vector<float>& interleaved, in
 // decoded stream has exactly the written length and loops without a gap.
 void writeMp3(const std::string& path, const std::vector<float>& interleaved, int rate, int channels, double quality);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -9,7 +9,8 @@ namespace QEL::tools {
 
 void ByteWriter::uint32(uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(uint8_t(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes_.push_back(uint8_t(value >> shift));
 }
 
 void ByteWriter::uint16(uint16_t value)
@@ -39,4 +40,4 @@ void ByteWriter::raw(const void* data, size_t size)
     bytes_.insert(bytes_.end(), bytes, bytes + size);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

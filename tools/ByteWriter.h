@@ -25,4 +25,4 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -32,4 +32,4 @@ private:
     int columns_ = 0;
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -22,14 +22,17 @@ ColourRamp rampOf(const std::vector<RecipeLine>& recipe, const std::string& keyw
 {
     ColourRamp ramp;
     for (const RecipeLine& line : recipe)
-        if (line.keyword() == keyword) ramp.add(line);
+        if (line.keyword() == keyword)
+            ramp.add(line);
     return ramp;
 }
 
 Colour ColourRamp::at(float position) const
 {
-    if (keys_.empty()) return {};
-    if (position <= keys_.front().first) return keys_.front().second;
+    if (keys_.empty())
+        return {};
+    if (position <= keys_.front().first)
+        return keys_.front().second;
     for (size_t k = 1; k < keys_.size(); ++k) {
         const auto& [p1, c1] = keys_[k];
         if (position <= p1) {
@@ -40,4 +43,4 @@ Colour ColourRamp::at(float position) const
     return keys_.back().second;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -21,9 +21,9 @@ private:
     std::vector<std::pair<float, Colour>> keys_;
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools
 
 namespace QEL::tools {
 // The ramp of every line with the keyword.
 ColourRamp rampOf(const std::vector<RecipeLine>& recipe, const std::string& keyword);
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -25,13 +25,20 @@ EffectRecipe readEffect(const std::vector<RecipeLine>& recipe)
     EffectRecipe effect;
     for (const RecipeLine& line : recipe) {
         const std::string& key = line.keyword();
-        if (key == "kind") continue;
-        if (key == "size") effect.size = int(line.wordNumber(1));
-        else if (key == "frames") effect.frames = int(line.wordNumber(1));
-        else if (key == "seed") effect.seed = uint32_t(line.wordNumber(1));
-        else if (key == "colour" && line.words.size() == 2) effect.colour = line.wordColour(1);
-        else if (key == "colour") effect.ramp.add(line);
-        else line.fail("unknown effect line '" + key + "'");
+        if (key == "kind")
+            continue;
+        if (key == "size")
+            effect.size = int(line.wordNumber(1));
+        else if (key == "frames")
+            effect.frames = int(line.wordNumber(1));
+        else if (key == "seed")
+            effect.seed = uint32_t(line.wordNumber(1));
+        else if (key == "colour" && line.words.size() == 2)
+            effect.colour = line.wordColour(1);
+        else if (key == "colour")
+            effect.ramp.add(line);
+        else
+            line.fail("unknown effect line '" + key + "'");
     }
     return effect;
 }
@@ -57,13 +64,14 @@ Colour glowing(const ColourRamp& ramp, float intensity)
     return c;
 }
 
-} // namespace
+}  // namespace
 
 Image explosionFrame(const std::vector<RecipeLine>& recipe, int frame)
 {
     EffectRecipe effect = readEffect(recipe);
     if (frame < 1 || frame > effect.frames)
-        throw ContentError("explosion frame " + std::to_string(frame) + " is outside 1.." + std::to_string(effect.frames));
+        throw ContentError("explosion frame " + std::to_string(frame) + " is outside 1.." +
+                           std::to_string(effect.frames));
     float t = effect.frames > 1 ? float(frame - 1) / float(effect.frames - 1) : 0.0f;
     TileNoise turbulence(effect.seed), breakup(effect.seed + 1);
     float radius = 0.55f + 0.4f * std::pow(t, 0.6f);
@@ -122,4 +130,4 @@ Image portalGlow(const std::vector<RecipeLine>& recipe)
     });
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

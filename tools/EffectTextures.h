@@ -24,4 +24,4 @@ Image smokePuff(const std::vector<RecipeLine>& recipe);
 // Lines: size, seed, colour <position> <#c>.
 Image portalGlow(const std::vector<RecipeLine>& recipe);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

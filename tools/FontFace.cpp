@@ -14,7 +14,8 @@ struct FontFace::Library {
 
 FontFace::FontFace(const std::string& path, int pixelHeight, int pixelWidth) : library_(std::make_unique<Library>())
 {
-    if (FT_Init_FreeType(&library_->library)) throw ContentError("FreeType cannot start");
+    if (FT_Init_FreeType(&library_->library))
+        throw ContentError("FreeType cannot start");
     if (FT_New_Face(library_->library, path.c_str(), 0, &library_->face)) {
         FT_Done_FreeType(library_->library);
         throw ContentError("cannot load the font " + path);
@@ -66,7 +67,8 @@ GlyphBitmap FontFace::render(uint32_t codepoint) const
 int FontFace::textWidth(const std::string& text) const
 {
     int width = 0;
-    for (unsigned char c : text) width += render(codePageToUnicode(c)).advance;
+    for (unsigned char c : text)
+        width += render(codePageToUnicode(c)).advance;
     return width;
 }
 
@@ -77,9 +79,11 @@ uint32_t codePageToUnicode(uint8_t byte)
         0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
     };
-    if (byte < 0x20 || byte == 0x7F) return 0;
-    if (byte >= 0x80 && byte < 0xA0) return upper[byte - 0x80];
+    if (byte < 0x20 || byte == 0x7F)
+        return 0;
+    if (byte >= 0x80 && byte < 0xA0)
+        return upper[byte - 0x80];
     return byte;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -11,8 +11,8 @@ namespace QEL::tools {
 // the pen on the baseline.
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0; // pixels from the pen to the bitmap's left edge
-    int top = 0;  // pixels from the baseline up to the bitmap's top row
+    int left = 0;  // pixels from the pen to the bitmap's left edge
+    int top = 0;   // pixels from the baseline up to the bitmap's top row
     int advance = 0;
     std::vector<float> coverage;
 };
@@ -26,8 +26,8 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    int ascender() const;  // pixels above the baseline
-    int descender() const; // pixels below the baseline (positive)
+    int ascender() const;   // pixels above the baseline
+    int descender() const;  // pixels below the baseline (positive)
     bool hasGlyph(uint32_t codepoint) const;
     GlyphBitmap render(uint32_t codepoint) const;
     // Sum of the advances of a text of single-byte characters.
@@ -43,4 +43,4 @@ private:
 // has no character.
 uint32_t codePageToUnicode(uint8_t byte);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

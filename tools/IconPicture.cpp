@@ -13,14 +13,14 @@ namespace QEL::tools {
 namespace {
 
 constexpr float degrees = 3.14159265f / 180.0f;
-constexpr int samplesPerSide = 4;         // supersampling for smooth edges
-constexpr float figureMargin = 0.1f;      // of the picture's side, around the figure
-constexpr float discRadius = 0.48f;       // of the picture's side
+constexpr int samplesPerSide = 4;     // supersampling for smooth edges
+constexpr float figureMargin = 0.1f;  // of the picture's side, around the figure
+constexpr float discRadius = 0.48f;   // of the picture's side
 constexpr float ambient = 0.35f;
 const Vector3 towardsLight = normalise(Vector3{-0.5f, 0.7f, -0.6f});
 
 struct ViewVertex {
-    Vector3 position; // x right, y down, z away from the viewer, in samples
+    Vector3 position;  // x right, y down, z away from the viewer, in samples
     float u = 0.0f, v = 0.0f;
 };
 
@@ -69,7 +69,8 @@ void drawTriangle(const std::array<ViewVertex, 3>& t, Colour light, const Image&
 {
     const Vector3 &a = t[0].position, &b = t[1].position, &c = t[2].position;
     const float area = edge(a, b, c.x, c.y);
-    if (std::fabs(area) < 1e-6f) return;
+    if (std::fabs(area) < 1e-6f)
+        return;
     const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
     const int x1 = std::min(side - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
@@ -78,13 +79,15 @@ void drawTriangle(const std::array<ViewVertex, 3>& t, Colour light, const Image&
         for (int x = x0; x <= x1; ++x) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
             const float wa = edge(b, c, px, py) / area, wb = edge(c, a, px, py) / area, wc = 1.0f - wa - wb;
-            if (wa < 0 || wb < 0 || wc < 0) continue;
+            if (wa < 0 || wb < 0 || wc < 0)
+                continue;
             const float depth = wa * a.z + wb * b.z + wc * c.z;
             const size_t index = size_t(y) * size_t(side) + size_t(x);
-            if (depth >= depths[index]) continue;
+            if (depth >= depths[index])
+                continue;
             depths[index] = depth;
-            const Colour base = atlasColour(atlas, wa * t[0].u + wb * t[1].u + wc * t[2].u,
-                                            wa * t[0].v + wb * t[1].v + wc * t[2].v);
+            const Colour base =
+                atlasColour(atlas, wa * t[0].u + wb * t[1].u + wc * t[2].u, wa * t[0].v + wb * t[1].v + wc * t[2].v);
             samples[index] = {base.r * light.r, base.g * light.g, base.b * light.b, 1.0f};
         }
 }
@@ -97,10 +100,11 @@ std::vector<Colour> backdropSamples(const Colour& backdrop, int side)
         for (int x = 0; x < side; ++x) {
             const float dx = (float(x) + 0.5f) / float(side) - 0.5f, dy = (float(y) + 0.5f) / float(side) - 0.5f;
             const float distance = std::sqrt(dx * dx + dy * dy) / discRadius;
-            if (distance > 1.0f) continue;
+            if (distance > 1.0f)
+                continue;
             const float shade = 1.0f - 0.45f * distance * distance;
-            samples[size_t(y) * size_t(side) + size_t(x)] = {backdrop.r * shade, backdrop.g * shade,
-                                                             backdrop.b * shade, 1};
+            samples[size_t(y) * size_t(side) + size_t(x)] = {backdrop.r * shade, backdrop.g * shade, backdrop.b * shade,
+                                                             1};
         }
     return samples;
 }
@@ -120,17 +124,18 @@ Image averaged(const std::vector<Colour>& samples, int size)
                 }
             // Colours weighted by coverage, so the transparent outside does not darken the edge.
             const float count = float(samplesPerSide * samplesPerSide);
-            image.at(x, y) = sum.a > 0 ? Colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / count}
-                                       : Colour{0, 0, 0, 0};
+            image.at(x, y) =
+                sum.a > 0 ? Colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / count} : Colour{0, 0, 0, 0};
         }
     return image;
 }
 
-} // namespace
+}  // namespace
 
 Image iconPicture(const ScenePart& mesh, const Image& diffuse, const IconView& view, int size)
 {
-    if (size < 16 || size > 1024) throw ContentError("an icon's size must lie in 16..1024 pixels");
+    if (size < 16 || size > 1024)
+        throw ContentError("an icon's size must lie in 16..1024 pixels");
     const int side = size * samplesPerSide;
     std::vector<Colour> samples = backdropSamples(view.backdrop, side);
     std::vector<float> depths(samples.size(), std::numeric_limits<float>::max());
@@ -146,4 +151,4 @@ Image iconPicture(const ScenePart& mesh, const Image& diffuse, const IconView& v
     return averaged(samples, size);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -11,13 +11,13 @@
 namespace QEL::tools {
 
 struct IconView {
-    float turnDegrees = 0.0f; // about the vertical axis, positive turns the figure's left side towards the viewer
-    float tiltDegrees = 0.0f; // positive looks down on the figure
-    Colour backdrop;          // the disc behind the figure; its rim is darker
+    float turnDegrees = 0.0f;  // about the vertical axis, positive turns the figure's left side towards the viewer
+    float tiltDegrees = 0.0f;  // positive looks down on the figure
+    Colour backdrop;           // the disc behind the figure; its rim is darker
 };
 
 // A square picture of `size` pixels with transparent corners. `diffuse` is the atlas the
 // mesh's u, v address (v grows towards the top of the image).
 Image iconPicture(const ScenePart& mesh, const Image& diffuse, const IconView& view, int size);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -9,7 +9,8 @@ namespace QEL::tools {
 
 Image::Image(int width, int height, Colour fill) : width_(width), height_(height)
 {
-    if (width <= 0 || height <= 0) throw ContentError("image size must be positive");
+    if (width <= 0 || height <= 0)
+        throw ContentError("image size must be positive");
     pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
@@ -36,4 +37,4 @@ Colour mix(const Colour& a, const Colour& b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -31,4 +31,4 @@ uint32_t toArgb(const Colour& colour);
 
 Colour mix(const Colour& a, const Colour& b, float t);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

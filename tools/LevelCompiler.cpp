@@ -34,8 +34,7 @@ class LevelBuilder {
 public:
     LevelBuilder(const LevelSource& level, const MaterialLibrary& materials)
         : level_(level), materials_(materials), grid_(level.rows)
-    {
-    }
+    {}
 
     SceneData build()
     {
@@ -76,14 +75,16 @@ private:
     {
         for (int r = 0; r < grid_.rows(); ++r)
             for (int col = 0; col < grid_.columns(); ++col)
-                if (grid_.at(col, r) == c) return {col, r};
+                if (grid_.at(col, r) == c)
+                    return {col, r};
         return {0, 0};
     }
 
     // Cells inside the map use their declaration; the margin around it is border rock.
     bool isBlock(int column, int row) const
     {
-        if (row < 0 || row >= grid_.rows() || column < 0 || column >= grid_.columns()) return true;
+        if (row < 0 || row >= grid_.rows() || column < 0 || column >= grid_.columns())
+            return true;
         CellKind kind = level_.kindOf(grid_.at(column, row));
         return kind == CellKind::Solid || kind == CellKind::Deadly;
     }
@@ -122,18 +123,23 @@ private:
     void buildBlocks()
     {
         static const std::array<std::tuple<Face, int, int>, 4> sides = {{
-            {Right, 1, 0}, {Left, -1, 0}, {Top, 0, -1}, {Bottom, 0, 1},
+            {Right, 1, 0},
+            {Left, -1, 0},
+            {Top, 0, -1},
+            {Bottom, 0, 1},
         }};
         for (int row = -levelMargin; row < grid_.rows() + levelMargin; ++row)
             for (int column = -levelMargin; column < grid_.columns() + levelMargin; ++column) {
-                if (!isBlock(column, row)) continue;
+                if (!isBlock(column, row))
+                    continue;
                 const std::string& material = blockMaterial(column, row);
                 ScenePart& part = partFor(column, row, material);
                 WorldRect r = cellRect(column, row);
                 Vector3 lo{r.x0, r.y0, zFront()}, hi{r.x1, r.y1, zBack()};
                 addFace(part, Front, lo, hi);
                 for (const auto& [face, dc, dr] : sides)
-                    if (!isBlock(column + dc, row + dr)) addFace(part, face, lo, hi);
+                    if (!isBlock(column + dc, row + dr))
+                        addFace(part, face, lo, hi);
             }
     }
 
@@ -141,7 +147,8 @@ private:
     {
         for (int row = 0; row < grid_.rows(); ++row)
             for (int column = 0; column < grid_.columns(); ++column) {
-                if (isBlock(column, row)) continue;
+                if (isBlock(column, row))
+                    continue;
                 addFrontQuad(partFor(column, row, level_.backdrop), cellRect(column, row), zBack());
                 const CellDeclaration* declared = level_.declaration(grid_.at(column, row));
                 if (declared && declared->kind == CellKind::Decor)
@@ -183,10 +190,8 @@ private:
         float halfHeight = (opening.y1 - opening.y0) / 2.0f / portalOpeningHeight;
         WorldRect r{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
         float z = level_.depth / 4.0f;
-        MeshBuilder(part).addQuad({{{{r.x0, r.y0, z}, 0, 0},
-                                    {{r.x1, r.y0, z}, 1, 0},
-                                    {{r.x1, r.y1, z}, 1, 1},
-                                    {{r.x0, r.y1, z}, 0, 1}}});
+        MeshBuilder(part).addQuad(
+            {{{{r.x0, r.y0, z}, 0, 0}, {{r.x1, r.y0, z}, 1, 0}, {{r.x1, r.y1, z}, 1, 1}, {{r.x0, r.y1, z}, 0, 1}}});
     }
 
     // What the cells of fixed characters and declared markers and lights place, cell by cell.
@@ -201,7 +206,8 @@ private:
                     continue;
                 }
                 const CellDeclaration* declared = level_.declaration(c);
-                if (declared && declared->keyword) place(*declared->keyword, declared->line, column, row);
+                if (declared && declared->keyword)
+                    place(*declared->keyword, declared->line, column, row);
             }
     }
 
@@ -209,10 +215,17 @@ private:
     {
         Properties properties = keyword.properties ? keyword.properties(line) : Properties{};
         switch (keyword.placement) {
-        case Placement::Nothing: break;
-        case Placement::Light: addLight(line, cellCentre({column, row})); break;
-        case Placement::Entity: addEntity(keyword.entityType, cellCentre({column, row}), std::move(properties)); break;
-        case Placement::Zone: addCollision(zoneRect(line, column, row), std::move(properties)); break;
+        case Placement::Nothing:
+            break;
+        case Placement::Light:
+            addLight(line, cellCentre({column, row}));
+            break;
+        case Placement::Entity:
+            addEntity(keyword.entityType, cellCentre({column, row}), std::move(properties));
+            break;
+        case Placement::Zone:
+            addCollision(zoneRect(line, column, row), std::move(properties));
+            break;
         }
     }
 
@@ -261,7 +274,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::string formatNumber(float value)
 {
@@ -275,4 +288,4 @@ SceneData compileLevel(const LevelSource& level, const MaterialLibrary& material
     return LevelBuilder(level, materials).build();
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

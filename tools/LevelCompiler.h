@@ -26,4 +26,4 @@ constexpr int levelChunkCells = 8;
 // The shortest text that reads back as the same float.
 std::string formatNumber(float value);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -49,4 +49,4 @@ const LevelKeyword* fixedKeyword(char character);
 // The keyword whose cells become entities of that type, or null.
 const LevelKeyword* keywordOfEntity(const std::string& type);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

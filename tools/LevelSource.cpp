@@ -28,22 +28,27 @@ void declareCell(LevelSource& level, const RecipeLine& line, const LevelKeyword&
 {
     size_t expectedWords = keyword.hasMaterial ? 3 : 2;
     if (line.words.size() != expectedWords || line.word(1).size() != 1)
-        line.fail(std::string("expected: ") + keyword.name + " <character>" + (keyword.hasMaterial ? " <material>" : "") +
-                  " options...");
+        line.fail(std::string("expected: ") + keyword.name + " <character>" +
+                  (keyword.hasMaterial ? " <material>" : "") + " options...");
     line.allowOnly(keyword.options);
     char c = line.word(1)[0];
-    if (fixedKeyword(c) || level.cells.count(c)) line.fail(std::string("character '") + c + "' is already taken");
-    if (keyword.check) keyword.check(line);
+    if (fixedKeyword(c) || level.cells.count(c))
+        line.fail(std::string("character '") + c + "' is already taken");
+    if (keyword.check)
+        keyword.check(line);
     level.cells[c] = {keyword.kind, keyword.hasMaterial ? line.word(2) : "", line, &keyword};
 }
 
 void declare(LevelSource& level, const RecipeLine& line)
 {
     const std::string& key = line.keyword();
-    if (const LevelKeyword* keyword = declaredKeyword(key)) return declareCell(level, line, *keyword);
-    if (line.words.size() != 2) line.fail("unknown declaration '" + key + "'");
+    if (const LevelKeyword* keyword = declaredKeyword(key))
+        return declareCell(level, line, *keyword);
+    if (line.words.size() != 2)
+        line.fail("unknown declaration '" + key + "'");
     for (const Setting& setting : settings)
-        if (key == setting.name) return setting.set(level, line);
+        if (key == setting.name)
+            return setting.set(level, line);
     line.fail("unknown declaration '" + key + "'");
 }
 
@@ -59,7 +64,8 @@ void checkMap(const LevelSource& level)
             exits += c == 'E';
         }
     int width = 0;
-    for (const std::string& row : level.rows) width = std::max(width, int(row.size()));
+    for (const std::string& row : level.rows)
+        width = std::max(width, int(row.size()));
     auto isWall = [&](size_t r, int c) {
         CellKind kind = c < int(level.rows[r].size()) ? level.kindOf(level.rows[r][size_t(c)]) : CellKind::Empty;
         return kind == CellKind::Solid || kind == CellKind::Deadly;
@@ -71,17 +77,20 @@ void checkMap(const LevelSource& level)
                 throw ContentError(level.source + ":" + std::to_string(level.mapLine + int(r)) +
                                    ": the map's outer ring must be solid (column " + std::to_string(c + 1) + ")");
         }
-    if (players != 1) throw ContentError(level.source + ": the map needs exactly one player start 'P'");
-    if (exits == 0) throw ContentError(level.source + ": the map needs an exit 'E'");
+    if (players != 1)
+        throw ContentError(level.source + ": the map needs exactly one player start 'P'");
+    if (exits == 0)
+        throw ContentError(level.source + ": the map needs an exit 'E'");
     if (level.backdrop.empty() || level.border.empty() || level.portal.empty())
         throw ContentError(level.source + ": backdrop, border and portal materials must be declared");
 }
 
-} // namespace
+}  // namespace
 
 CellKind LevelSource::kindOf(char c) const
 {
-    if (const LevelKeyword* fixed = fixedKeyword(c)) return fixed->kind;
+    if (const LevelKeyword* fixed = fixedKeyword(c))
+        return fixed->kind;
     auto declared = cells.find(c);
     return declared == cells.end() ? CellKind::Empty : declared->second.kind;
 }
@@ -100,26 +109,33 @@ LevelSource parseLevel(const std::string& text, const std::string& source)
     std::string line;
     bool inMap = false, mapSeen = false;
     for (int number = 1; std::getline(stream, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (inMap) {
-            if (line == "end") inMap = false;
-            else level.rows.push_back(line);
+            if (line == "end")
+                inMap = false;
+            else
+                level.rows.push_back(line);
             continue;
         }
         // Blanks as the recipe reader sees them, stray carriage returns included: a line of
         // nothing else has no keyword.
         size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos || line[first] == '#')
+            continue;
         if (line == "map") {
-            if (mapSeen) throw ContentError(source + ":" + std::to_string(number) + ": a second map");
+            if (mapSeen)
+                throw ContentError(source + ":" + std::to_string(number) + ": a second map");
             inMap = mapSeen = true;
             level.mapLine = number + 1;
             continue;
         }
         declare(level, parseRecipeLine(line, source, number));
     }
-    if (inMap) throw ContentError(source + ": the map is not closed by a line 'end'");
-    if (!mapSeen) throw ContentError(source + ": no map");
+    if (inMap)
+        throw ContentError(source + ": the map is not closed by a line 'end'");
+    if (!mapSeen)
+        throw ContentError(source + ": no map");
     checkMap(level);
     return level;
 }
@@ -129,4 +145,4 @@ LevelSource readLevel(const std::string& path)
     return parseLevel(readTextFile(path), path);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

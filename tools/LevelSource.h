@@ -22,21 +22,21 @@ struct LevelKeyword;
 // One declared character: its kind and the declaration line with its options.
 struct CellDeclaration {
     CellKind kind = CellKind::Empty;
-    std::string material; // solid, deadly and decor cells
+    std::string material;  // solid, deadly and decor cells
     RecipeLine line;
-    const LevelKeyword* keyword = nullptr; // what the line's keyword does (LevelKeywords.h)
+    const LevelKeyword* keyword = nullptr;  // what the line's keyword does (LevelKeywords.h)
 };
 
 struct LevelSource {
-    std::string source;        // file name, for messages
-    float cell = 32.0f;        // world units per map cell
-    float depth = 64.0f;       // thickness of the level's blocks along z
-    std::string backdrop;      // material of the wall behind the play plane
-    std::string border;        // material of the rock drawn around the map
-    std::string portal;        // material drawn over exits
+    std::string source;    // file name, for messages
+    float cell = 32.0f;    // world units per map cell
+    float depth = 64.0f;   // thickness of the level's blocks along z
+    std::string backdrop;  // material of the wall behind the play plane
+    std::string border;    // material of the rock drawn around the map
+    std::string portal;    // material drawn over exits
     std::map<char, CellDeclaration> cells;
     std::vector<std::string> rows;
-    int mapLine = 0;           // line of the first map row
+    int mapLine = 0;  // line of the first map row
 
     CellKind kindOf(char c) const;
     const CellDeclaration* declaration(char c) const;
@@ -45,4 +45,4 @@ struct LevelSource {
 LevelSource parseLevel(const std::string& text, const std::string& source);
 LevelSource readLevel(const std::string& path);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -28,7 +28,7 @@ Image toImage(const std::vector<uint8_t>& rgba, int width, int height)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 LevelViewer::LevelViewer(const std::string& assetFolder, const Setup& setup) : setup_(setup)
 {
@@ -97,4 +97,4 @@ Image LevelViewer::picture(float x, float y, const Shot& shot)
     return toImage(d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA), setup_.width, setup_.height);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

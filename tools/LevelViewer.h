@@ -12,7 +12,7 @@ namespace QEL {
 class RenderDevice;
 class SceneInstance;
 class World;
-}
+}  // namespace QEL
 
 namespace QEL::tools {
 
@@ -59,4 +59,4 @@ private:
     std::unique_ptr<SceneInstance> standModel(const std::string& model, const Vector3& position, float yaw);
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -29,7 +29,7 @@ bool isBlock(const LevelSource& level, char c)
     return kind == CellKind::Solid || kind == CellKind::Deadly;
 }
 
-} // namespace
+}  // namespace
 
 std::array<LevelView, 3> levelViews(const LevelSource& level)
 {
@@ -37,12 +37,14 @@ std::array<LevelView, 3> levelViews(const LevelSource& level)
     Cell start = lowest(grid, 'P'), end = lowest(grid, 'E');
     Cell middle{(start.column + end.column) / 2, start.row};
     for (int row = 0; row + 1 < grid.rows(); ++row)
-        if (!isBlock(level, grid.at(middle.column, row)) && level.kindOf(grid.at(middle.column, row + 1)) == CellKind::Solid)
+        if (!isBlock(level, grid.at(middle.column, row)) &&
+            level.kindOf(grid.at(middle.column, row + 1)) == CellKind::Solid)
             middle.row = row;
     auto view = [&](const std::string& name, Cell cell) {
-        return LevelView{name, (float(cell.column) + 0.5f) * level.cell, (float(grid.rows() - 1 - cell.row) + 0.5f) * level.cell};
+        return LevelView{name, (float(cell.column) + 0.5f) * level.cell,
+                         (float(grid.rows() - 1 - cell.row) + 0.5f) * level.cell};
     };
     return {view("start", start), view("middle", middle), view("end", end)};
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -19,4 +19,4 @@ struct LevelView {
 // centre of its cell.
 std::array<LevelView, 3> levelViews(const LevelSource& level);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -26,4 +26,4 @@ private:
 // The property keys the engine's material builder reads.
 bool isMaterialKey(const std::string& key);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

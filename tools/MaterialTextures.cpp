@@ -51,8 +51,8 @@ Layer bricks(const RecipeLine& line, uint32_t seed)
         float rowPos = v * float(rows);
         int row = wrapIndex(rowPos, rows);
         float columnPos = u * float(columns) + (row % 2 ? 0.5f : 0.0f);
-        float distance = std::min(edgeDistance(fraction(columnPos)) / float(columns),
-                                  edgeDistance(fraction(rowPos)) / float(rows));
+        float distance =
+            std::min(edgeDistance(fraction(columnPos)) / float(columns), edgeDistance(fraction(rowPos)) / float(rows));
         float face = 1.0f - jitter * hashUnit(seed, wrapIndex(columnPos, columns), row);
         return smoothstep(mortar, mortar + bevel, distance) * face;
     };
@@ -104,14 +104,15 @@ Layer cracks(const RecipeLine& line, uint32_t seed)
     return [=](float u, float v) { return smoothstep(0.0f, width, noise.cellBorder(u, v, scale)) - 1.0f; };
 }
 
-} // namespace
+}  // namespace
 
 MaterialTextures::MaterialTextures(const std::vector<RecipeLine>& recipe)
 {
     std::vector<const RecipeLine*> layers;
     for (const RecipeLine& line : recipe) {
         const std::string& key = line.keyword();
-        if (key == "kind") continue;
+        if (key == "kind")
+            continue;
         if (key == "size") {
             width_ = line.wordInteger(1, 1, MaxSize);
             height_ = line.words.size() > 2 ? line.wordInteger(2, 1, MaxSize) : width_;
@@ -132,13 +133,16 @@ MaterialTextures::MaterialTextures(const std::vector<RecipeLine>& recipe)
             line.fail("unknown material texture line '" + key + "'");
         }
     }
-    if (layers.empty() || colour_.empty()) throw ContentError("a material texture needs layers and colours");
+    if (layers.empty() || colour_.empty())
+        throw ContentError("a material texture needs layers and colours");
 
     heights_.assign(size_t(width_) * size_t(height_), 0.0f);
-    for (const RecipeLine* line : layers) addLayer(*line);
+    for (const RecipeLine* line : layers)
+        addLayer(*line);
     auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     float low = *lo, range = std::max(*hi - *lo, 1e-6f);
-    for (float& h : heights_) h = (h - low) / range;
+    for (float& h : heights_)
+        h = (h - low) / range;
 }
 
 void MaterialTextures::addLayer(const RecipeLine& line)
@@ -146,12 +150,18 @@ void MaterialTextures::addLayer(const RecipeLine& line)
     const std::string& type = line.word(1);
     uint32_t seed = seed_ * 7919u + uint32_t(line.lineNumber);
     Layer layer;
-    if (type == "noise") layer = noise(line, seed);
-    else if (type == "cracks") layer = cracks(line, seed);
-    else if (type == "bricks") layer = bricks(line, seed);
-    else if (type == "plates") layer = plates(line);
-    else if (type == "grate") layer = grate(line);
-    else line.fail("unknown layer '" + type + "'");
+    if (type == "noise")
+        layer = noise(line, seed);
+    else if (type == "cracks")
+        layer = cracks(line, seed);
+    else if (type == "bricks")
+        layer = bricks(line, seed);
+    else if (type == "plates")
+        layer = plates(line);
+    else if (type == "grate")
+        layer = grate(line);
+    else
+        line.fail("unknown layer '" + type + "'");
     float weight = line.number("weight", 1.0f);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
@@ -168,10 +178,14 @@ float MaterialTextures::heightAt(int x, int y) const
 
 Image MaterialTextures::make(const std::string& map) const
 {
-    if (map == "diffuse") return diffuse();
-    if (map == "normal") return normal();
-    if (map == "specular") return fromRamp(specular_);
-    if (map == "emissive") return fromRamp(emissive_);
+    if (map == "diffuse")
+        return diffuse();
+    if (map == "normal")
+        return normal();
+    if (map == "specular")
+        return fromRamp(specular_);
+    if (map == "emissive")
+        return fromRamp(emissive_);
     throw ContentError("no material map named '" + map + "'");
 }
 
@@ -207,7 +221,8 @@ Image MaterialTextures::normal() const
 
 Image MaterialTextures::fromRamp(const ColourRamp& ramp) const
 {
-    if (ramp.empty()) throw ContentError("the recipe has no ramp for this map");
+    if (ramp.empty())
+        throw ContentError("the recipe has no ramp for this map");
     Image image(width_, height_);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
@@ -217,4 +232,4 @@ Image MaterialTextures::fromRamp(const ColourRamp& ramp) const
     return image;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -42,4 +42,4 @@ private:
     Image fromRamp(const ColourRamp& ramp) const;
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -33,7 +33,8 @@ int levelsOf(const std::vector<RecipeLine>& recipe)
 {
     const RecipeLine& line = requireLine(recipe, "levels");
     int levels = int(line.wordNumber(1));
-    if (levels < 2 || levels > 256) line.fail("levels must lie in 2..256");
+    if (levels < 2 || levels > 256)
+        line.fail("levels must lie in 2..256");
     return levels;
 }
 
@@ -48,7 +49,8 @@ void stamp(std::vector<float>& buffer, int width, int height, const GlyphBitmap&
     for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x) {
             int tx = penX + glyph.left + x, ty = baseline - glyph.top + y;
-            if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+            if (tx < 0 || ty < 0 || tx >= width || ty >= height)
+                continue;
             float& target = buffer[size_t(ty) * size_t(width) + size_t(tx)];
             target = std::max(target, glyph.coverage[size_t(y) * size_t(glyph.width) + size_t(x)]);
         }
@@ -91,9 +93,11 @@ std::vector<SheetGlyph> codePageGlyphs(const FontFace& font)
     std::vector<SheetGlyph> glyphs;
     for (int c = 0; c < 256; ++c) {
         uint32_t codepoint = codePageToUnicode(uint8_t(c));
-        if (!font.hasGlyph(codepoint)) continue;
+        if (!font.hasGlyph(codepoint))
+            continue;
         GlyphBitmap bitmap = font.render(codepoint);
-        if (bitmap.width > 0 && bitmap.height > 0) glyphs.push_back({c, std::move(bitmap)});
+        if (bitmap.width > 0 && bitmap.height > 0)
+            glyphs.push_back({c, std::move(bitmap)});
     }
     return glyphs;
 }
@@ -133,7 +137,8 @@ struct SheetFonts {
     const FontFace& at(int size)
     {
         std::unique_ptr<FontFace>& face = faces[size];
-        if (!face) face = std::make_unique<FontFace>(path, size, std::max(1, width * size / pixels));
+        if (!face)
+            face = std::make_unique<FontFace>(path, size, std::max(1, width * size / pixels));
         return *face;
     }
 
@@ -141,13 +146,14 @@ struct SheetFonts {
     {
         for (int size = pixels - 1; size > 1; --size) {
             GlyphBitmap glyph = at(size).render(codePageToUnicode(uint8_t(code)));
-            if (frame.holds(glyph, code)) return glyph;
+            if (frame.holds(glyph, code))
+                return glyph;
         }
         throw ContentError("character " + std::to_string(code) + " does not fit its cell at any size");
     }
 };
 
-} // namespace
+}  // namespace
 
 Image menuBar(const std::vector<RecipeLine>& recipe)
 {
@@ -179,7 +185,7 @@ Image menuBorder(const std::vector<RecipeLine>& recipe)
         for (int x = 0; x < image.width(); ++x) {
             float px = std::fabs((float(x) + 0.5f) / float(image.width()) * 2.0f - 1.0f);
             float py = std::fabs((float(y) + 0.5f) / float(image.height()) * 2.0f - 1.0f);
-            float d = std::pow(std::pow(px, 8.0f) + std::pow(py, 8.0f), 1.0f / 8.0f); // a rounded square
+            float d = std::pow(std::pow(px, 8.0f) + std::pow(py, 8.0f), 1.0f / 8.0f);  // a rounded square
             float vignette = quantise(smoothstep(0.72f, 1.0f, d) * shade.a, levels);
             float stroke = quantise(1.0f - smoothstep(0.0f, width, std::fabs(d - inset)), levels);
             Colour c = mix(shade, line, stroke);
@@ -204,7 +210,8 @@ Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& font
     int pixels = int(float(height) * fill);
     while (pixels > 4) {
         FontFace probe(path, pixels);
-        if (probe.textWidth(text) <= width * 92 / 100 && probe.ascender() + probe.descender() <= int(float(height) * fill))
+        if (probe.textWidth(text) <= width * 92 / 100 &&
+            probe.ascender() + probe.descender() <= int(float(height) * fill))
             break;
         --pixels;
     }
@@ -223,7 +230,8 @@ Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& font
             size_t i = size_t(y) * size_t(width) + size_t(x);
             Colour c = ramp.at(float(y) / float(height - 1));
             float h = std::min(1.0f, halo[i] * 1.6f);
-            image.at(x, y) = {std::min(1.0f, c.r * coverage[i] + glow.r * h), std::min(1.0f, c.g * coverage[i] + glow.g * h),
+            image.at(x, y) = {std::min(1.0f, c.r * coverage[i] + glow.r * h),
+                              std::min(1.0f, c.g * coverage[i] + glow.g * h),
                               std::min(1.0f, c.b * coverage[i] + glow.b * h), 1.0f};
         }
     return image;
@@ -240,11 +248,14 @@ Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontF
     GlyphCell frame{image.width() / 16, int(paddingLine.wordNumber(1)),
                     int(paddingLine.number("others", paddingLine.wordNumber(1)))};
     for (int padding : {frame.letterPadding, frame.otherPadding})
-        if (padding < 0 || 2 * padding >= frame.cell) paddingLine.fail("padding must leave room in the cell");
+        if (padding < 0 || 2 * padding >= frame.cell)
+            paddingLine.fail("padding must leave room in the cell");
     const RecipeLine& pixelsLine = requireLine(recipe, "pixels");
     pixelsLine.allowOnly({"width"});
-    SheetFonts fonts{fontPath(recipe, fontFolder), int(pixelsLine.wordNumber(1)),
-                     int(pixelsLine.number("width", pixelsLine.wordNumber(1))), {}};
+    SheetFonts fonts{fontPath(recipe, fontFolder),
+                     int(pixelsLine.wordNumber(1)),
+                     int(pixelsLine.number("width", pixelsLine.wordNumber(1))),
+                     {}};
     std::vector<SheetGlyph> glyphs = codePageGlyphs(fonts.at(fonts.pixels));
 
     // One baseline for the whole sheet, so that text lines up: the tallest reach of the
@@ -287,4 +298,4 @@ Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontF
     return image;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

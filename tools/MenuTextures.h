@@ -32,4 +32,4 @@ Image textPicture(const std::vector<RecipeLine>& recipe, const std::string& font
 //   Lines: size; font <file>; pixels <font pixel height>; padding <n>; levels <n>.
 Image glyphSheet(const std::vector<RecipeLine>& recipe, const std::string& fontFolder);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

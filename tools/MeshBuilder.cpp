@@ -31,7 +31,8 @@ void MeshBuilder::addQuad(const std::array<QuadCorner, 4>& corners)
     auto base = uint32_t(part_.vertices.size());
     for (const QuadCorner& corner : corners)
         part_.vertices.push_back({corner.position, normal, corner.u, corner.v, tangent, handedness});
-    for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) part_.indices.push_back(base + index);
+    for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+        part_.indices.push_back(base + index);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -33,7 +33,12 @@ Vector3 outwardNormal(const Vector3& a, const Vector3& b, const Vector3& c);
 // (bit set = the maximum side), each listed counter-clockwise seen from outside, in the
 // order front (-z), back (+z), right (+x), left (-x), top (+y), bottom (-y).
 constexpr std::array<std::array<int, 4>, 6> boxFaces = {{
-    {0, 1, 3, 2}, {5, 4, 6, 7}, {1, 5, 7, 3}, {4, 0, 2, 6}, {2, 3, 7, 6}, {4, 5, 1, 0},
+    {0, 1, 3, 2},
+    {5, 4, 6, 7},
+    {1, 5, 7, 3},
+    {4, 0, 2, 6},
+    {2, 3, 7, 6},
+    {4, 5, 1, 0},
 }};
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

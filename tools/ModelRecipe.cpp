@@ -16,19 +16,22 @@ constexpr float degrees = 3.14159265f / 180.0f;
 
 Vector3 parseTriple(const RecipeLine& line, const std::string& key, Vector3 fallback = {})
 {
-    if (!line.has(key)) return fallback;
+    if (!line.has(key))
+        return fallback;
     std::stringstream text(line.text(key));
     std::string item;
     float values[3];
     for (float& value : values) {
-        if (!std::getline(text, item, ',')) line.fail(key + " needs three numbers separated by commas");
+        if (!std::getline(text, item, ','))
+            line.fail(key + " needs three numbers separated by commas");
         try {
             value = parseNumber(item, key);
         } catch (const ContentError& e) {
             line.fail(e.what());
         }
     }
-    if (std::getline(text, item, ',')) line.fail(key + " needs three numbers separated by commas");
+    if (std::getline(text, item, ','))
+        line.fail(key + " needs three numbers separated by commas");
     return {values[0], values[1], values[2]};
 }
 
@@ -39,10 +42,7 @@ struct Frame {
     Vector3 apply(const Vector3& p) const { return x * p.x + y * p.y + z * p.z + origin; }
     Vector3 turn(const Vector3& d) const { return x * d.x + y * d.y + z * d.z; }
 
-    Frame then(const Frame& outer) const
-    {
-        return {outer.turn(x), outer.turn(y), outer.turn(z), outer.apply(origin)};
-    }
+    Frame then(const Frame& outer) const { return {outer.turn(x), outer.turn(y), outer.turn(z), outer.apply(origin)}; }
 };
 
 // Rotation about z, then x, then y; angles in degrees.
@@ -55,7 +55,7 @@ Frame rotation(const Vector3& angles)
     return {turn({1, 0, 0}), turn({0, 1, 0}), turn({0, 0, 1}), {}};
 }
 
-} // namespace
+}  // namespace
 
 ModelRecipe::ModelRecipe(const std::vector<RecipeLine>& recipe)
 {
@@ -70,11 +70,14 @@ ModelRecipe::ModelRecipe(const std::vector<RecipeLine>& recipe)
             line.allowOnly({"specular", "emissive", "grain"});
             Swatch swatch{int(swatches_.size()), line.wordColour(2), line.colour("specular", {0, 0, 0, 1}),
                           line.colour("emissive", {0, 0, 0, 1}), line.number("grain", 0.0f)};
-            if (swatch.index >= atlasCells_ * atlasCells_) line.fail("the atlas has no room for another swatch");
-            if (!swatches_.emplace(line.word(1), swatch).second) line.fail("swatch '" + line.word(1) + "' is defined twice");
+            if (swatch.index >= atlasCells_ * atlasCells_)
+                line.fail("the atlas has no room for another swatch");
+            if (!swatches_.emplace(line.word(1), swatch).second)
+                line.fail("swatch '" + line.word(1) + "' is defined twice");
         } else if (key == "material") {
             for (const auto& [option, value] : line.options)
-                if (!isMaterialKey(option)) line.fail("'" + option + "' is not a material property");
+                if (!isMaterialKey(option))
+                    line.fail("'" + option + "' is not a material property");
             materialName_ = line.word(1);
             materialProperties_ = Properties(line.options.begin(), line.options.end());
         } else if (key == "part") {
@@ -94,15 +97,24 @@ ModelRecipe::ModelRecipe(const std::vector<RecipeLine>& recipe)
 void ModelRecipe::addPart(const RecipeLine& line)
 {
     line.allowOnly({"parent", "joint", "box", "offset", "taper", "rotate", "swatch"});
-    Part part{line.word(1), line.text("parent"), line.text("swatch"), parseTriple(line, "joint"),
-              parseTriple(line, "box"), parseTriple(line, "offset"), parseTriple(line, "rotate"),
+    Part part{line.word(1),
+              line.text("parent"),
+              line.text("swatch"),
+              parseTriple(line, "joint"),
+              parseTriple(line, "box"),
+              parseTriple(line, "offset"),
+              parseTriple(line, "rotate"),
               line.number("taper", 1.0f)};
-    if (!swatches_.count(part.swatch)) line.fail("unknown swatch '" + part.swatch + "'");
+    if (!swatches_.count(part.swatch))
+        line.fail("unknown swatch '" + part.swatch + "'");
     bool parentKnown = part.parent == "root";
-    for (const Part& p : parts_) parentKnown = parentKnown || p.name == part.parent;
-    if (!parentKnown) line.fail("parent '" + part.parent + "' must be declared before its children");
     for (const Part& p : parts_)
-        if (p.name == part.name) line.fail("part '" + part.name + "' is defined twice");
+        parentKnown = parentKnown || p.name == part.parent;
+    if (!parentKnown)
+        line.fail("parent '" + part.parent + "' must be declared before its children");
+    for (const Part& p : parts_)
+        if (p.name == part.name)
+            line.fail("part '" + part.name + "' is defined twice");
     parts_.push_back(part);
 }
 
@@ -115,11 +127,14 @@ void ModelRecipe::addPose(const RecipeLine& line)
             continue;
         }
         bool known = false;
-        for (const Part& p : parts_) known = known || p.name == key;
-        if (!known) line.fail("pose turns unknown part '" + key + "'");
+        for (const Part& p : parts_)
+            known = known || p.name == key;
+        if (!known)
+            line.fail("pose turns unknown part '" + key + "'");
         pose.angles[key] = parseTriple(line, key);
     }
-    if (!poses_.emplace(line.word(1), pose).second) line.fail("pose '" + line.word(1) + "' is defined twice");
+    if (!poses_.emplace(line.word(1), pose).second)
+        line.fail("pose '" + line.word(1) + "' is defined twice");
 }
 
 void ModelRecipe::setIcon(const RecipeLine& line)
@@ -131,7 +146,8 @@ void ModelRecipe::setIcon(const RecipeLine& line)
 
 Image ModelRecipe::icon(int size) const
 {
-    if (iconPose_.empty()) throw ContentError("the model has no icon line");
+    if (iconPose_.empty())
+        throw ContentError("the model has no icon line");
     const SceneData pose = buildPose(iconPose_);
     return iconPicture(pose.meshes.front().parts.front(), atlasMap("diffuse"), iconView_, size);
 }
@@ -139,7 +155,8 @@ Image ModelRecipe::icon(int size) const
 SceneData ModelRecipe::buildPose(const std::string& name) const
 {
     auto poseIt = poses_.find(name);
-    if (poseIt == poses_.end()) throw ContentError("the model has no pose '" + name + "'");
+    if (poseIt == poses_.end())
+        throw ContentError("the model has no pose '" + name + "'");
     const Pose& pose = poseIt->second;
 
     ScenePart mesh;
@@ -187,7 +204,8 @@ Image ModelRecipe::atlasMap(const std::string& map) const
     if (map != "diffuse" && map != "normal" && map != "specular" && map != "emissive")
         throw ContentError("no atlas map named '" + map + "'");
     Image image(atlasSize_, atlasSize_, map == "normal" ? Colour{0.5f, 0.5f, 1.0f, 1.0f} : Colour{0, 0, 0, 1});
-    if (map == "normal") return image;
+    if (map == "normal")
+        return image;
     int cell = atlasSize_ / atlasCells_;
     TileNoise grain(seed_);
     for (const auto& [name, swatch] : swatches_) {
@@ -203,4 +221,4 @@ Image ModelRecipe::atlasMap(const std::string& map) const
     return image;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

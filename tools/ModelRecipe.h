@@ -56,7 +56,7 @@ private:
     };
     struct Pose {
         float lift = 0.0f;
-        std::map<std::string, Vector3> angles; // per part: x, y, z degrees
+        std::map<std::string, Vector3> angles;  // per part: x, y, z degrees
     };
 
     int atlasSize_ = 128, atlasCells_ = 4;
@@ -64,7 +64,7 @@ private:
     std::map<std::string, Swatch> swatches_;
     std::string materialName_;
     Properties materialProperties_;
-    std::vector<Part> parts_; // parents before children
+    std::vector<Part> parts_;  // parents before children
     std::map<std::string, Pose> poses_;
     std::string iconPose_;
     IconView iconView_;
@@ -74,4 +74,4 @@ private:
     void setIcon(const RecipeLine& line);
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

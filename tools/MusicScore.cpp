@@ -21,7 +21,7 @@ struct Instrument {
     bool drum = false;
     Wave wave = Wave::Saw;
     int voices = 1;
-    float detune = 0.0f; // cents between the outermost unison voices
+    float detune = 0.0f;  // cents between the outermost unison voices
     float attack = 0.01f, decay = 0.3f, sustain = 0.7f, release = 0.3f;
     float cutoff = 2000.0f, q = 0.707f, filterEnv = 0.0f;
     float vibratoRate = 0.0f, vibratoDepth = 0.0f;
@@ -32,8 +32,8 @@ struct Instrument {
 
 struct NoteEvent {
     const Instrument* instrument;
-    std::vector<float> frequencies; // empty for drums
-    double start, gate;             // seconds
+    std::vector<float> frequencies;  // empty for drums
+    double start, gate;              // seconds
     float velocity;
 };
 
@@ -52,7 +52,8 @@ std::pair<float, float> parsePair(const RecipeLine& line, const std::string& key
 {
     std::stringstream text(line.text(key));
     std::string a, b;
-    if (!std::getline(text, a, ',') || !std::getline(text, b, ',')) line.fail(key + " needs two numbers");
+    if (!std::getline(text, a, ',') || !std::getline(text, b, ','))
+        line.fail(key + " needs two numbers");
     try {
         return {parseNumber(a, key), parseNumber(b, key)};
     } catch (const ContentError& e) {
@@ -70,10 +71,14 @@ Instrument parseInstrument(const RecipeLine& line)
     if (in.drum) {
         line.allowOnly({"kind", "pitch", "decay", "gain", "pan", "echo"});
         const std::string& kind = line.text("kind");
-        if (kind == "kick") in.kind = DrumKind::Kick;
-        else if (kind == "snare") in.kind = DrumKind::Snare;
-        else if (kind == "hat") in.kind = DrumKind::Hat;
-        else line.fail("drum kind must be kick, snare or hat");
+        if (kind == "kick")
+            in.kind = DrumKind::Kick;
+        else if (kind == "snare")
+            in.kind = DrumKind::Snare;
+        else if (kind == "hat")
+            in.kind = DrumKind::Hat;
+        else
+            line.fail("drum kind must be kick, snare or hat");
         in.pitch = line.number("pitch", 60.0f);
         in.decay = line.number("decay", 0.3f);
         return in;
@@ -94,7 +99,8 @@ Instrument parseInstrument(const RecipeLine& line)
     in.cutoff = line.number("cutoff", in.cutoff);
     in.q = line.number("q", in.q);
     in.filterEnv = line.number("filterenv", 0.0f);
-    if (line.has("vibrato")) std::tie(in.vibratoRate, in.vibratoDepth) = parsePair(line, "vibrato");
+    if (line.has("vibrato"))
+        std::tie(in.vibratoRate, in.vibratoDepth) = parsePair(line, "vibrato");
     return in;
 }
 
@@ -125,18 +131,21 @@ void addPatternEvents(Score& score, const Pattern& pattern, double start)
     for (const auto& [name, steps] : pattern.tracks) {
         const Instrument& instrument = score.instruments.at(name);
         constexpr size_t none = ~size_t(0);
-        size_t open = none; // the sounding note, still being held
+        size_t open = none;  // the sounding note, still being held
         for (size_t k = 0; k < steps.size(); ++k) {
             const auto& [token, line] = steps[k];
             double time = start + double(k) * step;
             if (token == "-") {
-                if (open != none) score.events[open].gate += step;
+                if (open != none)
+                    score.events[open].gate += step;
                 continue;
             }
             open = none;
-            if (token == ".") continue;
+            if (token == ".")
+                continue;
             if (instrument.drum) {
-                if (token != "x" && token != "X") line->fail("a drum step is x, X, - or .");
+                if (token != "x" && token != "X")
+                    line->fail("a drum step is x, X, - or .");
                 score.events.push_back({&instrument, {}, time, step, token == "X" ? 1.0f : 0.6f});
             } else {
                 open = score.events.size();
@@ -162,14 +171,19 @@ Score parseScore(const std::vector<RecipeLine>& lines)
             } else {
                 auto& track = current->tracks[key];
                 for (size_t i = 1; i < line.words.size(); ++i)
-                    if (line.words[i] != "|") track.push_back({line.words[i], &line});
+                    if (line.words[i] != "|")
+                        track.push_back({line.words[i], &line});
             }
             continue;
         }
-        if (key == "tempo") score.tempo = line.wordNumber(1);
-        else if (key == "rate") score.rate = int(line.wordNumber(1));
-        else if (key == "steps") score.steps = int(line.wordNumber(1));
-        else if (key == "beats") score.beats = int(line.wordNumber(1));
+        if (key == "tempo")
+            score.tempo = line.wordNumber(1);
+        else if (key == "rate")
+            score.rate = int(line.wordNumber(1));
+        else if (key == "steps")
+            score.steps = int(line.wordNumber(1));
+        else if (key == "beats")
+            score.beats = int(line.wordNumber(1));
         else if (key == "echo") {
             line.allowOnly({"time", "feedback"});
             score.echoTime = line.number("time");
@@ -186,13 +200,16 @@ Score parseScore(const std::vector<RecipeLine>& lines)
             line.fail("unknown score line '" + key + "'");
         }
     }
-    if (current) throw ContentError("a pattern is not closed by 'end'");
-    if (!songLine) throw ContentError("the score has no song line");
+    if (current)
+        throw ContentError("a pattern is not closed by 'end'");
+    if (!songLine)
+        throw ContentError("the score has no song line");
 
     // Events point into the instrument map, which no longer changes.
     for (size_t i = 1; i < songLine->words.size(); ++i) {
         auto it = patterns.find(songLine->words[i]);
-        if (it == patterns.end()) songLine->fail("unknown pattern '" + songLine->words[i] + "'");
+        if (it == patterns.end())
+            songLine->fail("unknown pattern '" + songLine->words[i] + "'");
         size_t expected = size_t(it->second.bars * score.steps);
         for (const auto& [name, steps] : it->second.tracks)
             if (steps.size() != expected)
@@ -212,15 +229,17 @@ std::vector<float> renderNote(const NoteEvent& note, float rate, uint32_t seed)
     std::vector<float> out(count, 0.0f);
     Filter filter(FilterKind::Lowpass, rate, in.q);
     std::vector<double> phases;
-    for (size_t f = 0; f < note.frequencies.size() * size_t(in.voices); ++f) phases.push_back(hashUnit(seed, int(f)));
+    for (size_t f = 0; f < note.frequencies.size() * size_t(in.voices); ++f)
+        phases.push_back(hashUnit(seed, int(f)));
     float voiceGain = 1.0f / std::sqrt(float(phases.size()));
     float releaseLevel = 0.0f;
     for (size_t i = 0; i < count; ++i) {
         float t = float(i) / rate;
         float level;
         if (t < note.gate) {
-            level = t < in.attack ? t / in.attack
-                                  : in.sustain + (1.0f - in.sustain) * std::exp(-(t - in.attack) / std::max(in.decay, 1e-3f));
+            level = t < in.attack
+                        ? t / in.attack
+                        : in.sustain + (1.0f - in.sustain) * std::exp(-(t - in.attack) / std::max(in.decay, 1e-3f));
             releaseLevel = level;
         } else {
             level = releaseLevel * std::exp(-5.0f * (t - float(note.gate)) / std::max(in.release, 1e-3f));
@@ -266,7 +285,9 @@ std::vector<float> renderDrum(const NoteEvent& note, float rate, uint32_t seed)
             value = filter.process(noise.next(), 2200.0f) * env * 1.5f + std::sin(twoPi * float(phase)) * env * 0.5f;
             phase += in.pitch / rate;
             break;
-        case DrumKind::Hat: value = filter.process(noise.next(), 7000.0f) * env; break;
+        case DrumKind::Hat:
+            value = filter.process(noise.next(), 7000.0f) * env;
+            break;
         }
         out[i] = value * in.gain * note.velocity;
     }
@@ -279,10 +300,12 @@ void addEcho(std::vector<float>& stereo, const std::vector<float>& send, const S
 {
     size_t frames = send.size();
     auto delay = size_t(score.echoTime * 60.0 / score.tempo * score.rate);
-    if (delay == 0 || delay >= frames) return;
+    if (delay == 0 || delay >= frames)
+        return;
     std::vector<float> line(frames, 0.0f);
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < frames; ++i) line[i] = send[i] + score.echoFeedback * line[(i + frames - delay) % frames];
+        for (size_t i = 0; i < frames; ++i)
+            line[i] = send[i] + score.echoFeedback * line[(i + frames - delay) % frames];
     // The echo leans to the sides alternately so that it widens the sound.
     for (size_t i = 0; i < frames; ++i) {
         float echo = line[(i + frames - delay) % frames];
@@ -291,13 +314,14 @@ void addEcho(std::vector<float>& stereo, const std::vector<float>& send, const S
     }
 }
 
-} // namespace
+}  // namespace
 
 RenderedMusic renderMusic(const std::vector<RecipeLine>& lines)
 {
     Score score = parseScore(lines);
     auto frames = size_t(score.length * score.rate);
-    if (frames == 0) throw ContentError("the song is empty");
+    if (frames == 0)
+        throw ContentError("the song is empty");
     std::vector<float> stereo(2 * frames, 0.0f), send(frames, 0.0f);
     float rate = float(score.rate);
     for (size_t e = 0; e < score.events.size(); ++e) {
@@ -308,7 +332,7 @@ RenderedMusic renderMusic(const std::vector<RecipeLine>& lines)
         float left = std::cos(angle), right = std::sin(angle);
         auto first = size_t(std::llround(note.start * score.rate));
         for (size_t i = 0; i < sound.size(); ++i) {
-            size_t at = (first + i) % frames; // the song loops
+            size_t at = (first + i) % frames;  // the song loops
             stereo[2 * at] += sound[i] * left;
             stereo[2 * at + 1] += sound[i] * right;
             send[at] += sound[i] * note.instrument->echo;
@@ -316,10 +340,13 @@ RenderedMusic renderMusic(const std::vector<RecipeLine>& lines)
     }
     addEcho(stereo, send, score);
     float loudest = 0.0f;
-    for (float s : stereo) loudest = std::max(loudest, std::fabs(s));
-    if (loudest == 0.0f) throw ContentError("the song is silent");
-    for (float& s : stereo) s *= 0.89f / loudest;
+    for (float s : stereo)
+        loudest = std::max(loudest, std::fabs(s));
+    if (loudest == 0.0f)
+        throw ContentError("the song is silent");
+    for (float& s : stereo)
+        s *= 0.89f / loudest;
     return {score.rate, std::move(stereo)};
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -26,9 +26,9 @@ namespace QEL::tools {
 
 struct RenderedMusic {
     int rate = 44100;
-    std::vector<float> interleaved; // stereo
+    std::vector<float> interleaved;  // stereo
 };
 
 RenderedMusic renderMusic(const std::vector<RecipeLine>& score);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

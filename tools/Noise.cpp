@@ -36,7 +36,7 @@ float fade(float t)
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-} // namespace
+}  // namespace
 
 float hashUnit(uint32_t seed, int32_t x, int32_t y, int32_t z)
 {
@@ -68,7 +68,8 @@ float TileNoise::fractal(float u, float v, int scale, int octaves, float gain) c
     float sum = 0.0f, weight = 1.0f, total = 0.0f;
     int period = scale;
     for (int octave = 0; octave < octaves; ++octave) {
-        sum += weight * TileNoise(seed_ + uint32_t(octave) * 101u).gradient(u * float(period), v * float(period), period);
+        sum +=
+            weight * TileNoise(seed_ + uint32_t(octave) * 101u).gradient(u * float(period), v * float(period), period);
         total += weight;
         weight *= gain;
         period *= 2;
@@ -90,7 +91,8 @@ float TileNoise::cellBorder(float u, float v, int scale, uint32_t* cell) const
             if (d < nearest) {
                 second = nearest;
                 nearest = d;
-                if (cell) *cell = uint32_t(wy * scale + wx);
+                if (cell)
+                    *cell = uint32_t(wy * scale + wx);
             } else if (d < second) {
                 second = d;
             }
@@ -98,4 +100,4 @@ float TileNoise::cellBorder(float u, float v, int scale, uint32_t* cell) const
     return second - nearest;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -33,4 +33,4 @@ private:
 
 float smoothstep(float edge0, float edge1, float x);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

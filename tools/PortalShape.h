@@ -8,4 +8,4 @@ namespace QEL::tools {
 constexpr float portalOpeningWidth = 0.5f;
 constexpr float portalOpeningHeight = 2.0f / 3.0f;
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

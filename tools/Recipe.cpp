@@ -15,18 +15,24 @@ namespace {
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 char escaped(char c)
 {
     switch (c) {
-    case 'n': return '\n';
-    case 't': return '\t';
-    default: return c;
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    default:
+        return c;
     }
 }
 
@@ -37,7 +43,8 @@ std::string nextWord(const std::string& line, size_t& pos, const RecipeLine& whe
     bool quoted = false;
     for (; pos < line.size(); ++pos) {
         char c = line[pos];
-        if (!quoted && (c == ' ' || c == '\t' || c == '\r')) break;
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r'))
+            break;
         if (c == '"') {
             quoted = !quoted;
         } else if (quoted && c == '\\' && pos + 1 < line.size()) {
@@ -46,11 +53,12 @@ std::string nextWord(const std::string& line, size_t& pos, const RecipeLine& whe
             word += c;
         }
     }
-    if (quoted) where.fail("unterminated quoted text");
+    if (quoted)
+        where.fail("unterminated quoted text");
     return word;
 }
 
-} // namespace
+}  // namespace
 
 Colour parseColour(const std::string& text)
 {
@@ -59,7 +67,8 @@ Colour parseColour(const std::string& text)
     float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
         int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) throw ContentError("colour '" + text + "' has a non-hex digit");
+        if (high < 0 || low < 0)
+            throw ContentError("colour '" + text + "' has a non-hex digit");
         channels[k] = float(high * 16 + low) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
@@ -105,7 +114,8 @@ Colour RecipeLine::wordColour(size_t index) const
 const std::string& RecipeLine::text(const std::string& key) const
 {
     auto it = options.find(key);
-    if (it == options.end()) fail("'" + keyword() + "' needs the option " + key + "=");
+    if (it == options.end())
+        fail("'" + keyword() + "' needs the option " + key + "=");
     return it->second;
 }
 
@@ -149,7 +159,8 @@ int RecipeLine::wholeNumber(double value, const std::string& what, int lowest, i
 {
     if (!(value >= lowest && value <= highest))
         fail(what + " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest));
-    if (value != std::floor(value)) fail(what + " must be a whole number");
+    if (value != std::floor(value))
+        fail(what + " must be a whole number");
     return int(value);
 }
 
@@ -187,8 +198,10 @@ RecipeLine parseRecipeLine(const std::string& line, const std::string& source, i
     result.lineNumber = number;
     size_t pos = 0;
     while (true) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
-        if (pos >= line.size()) break;
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r'))
+            ++pos;
+        if (pos >= line.size())
+            break;
         size_t equals = line.find('=', pos);
         size_t blank = line.find_first_of(" \t\"", pos);
         bool isOption = !result.words.empty() && equals != std::string::npos &&
@@ -211,7 +224,8 @@ std::vector<RecipeLine> parseRecipe(const std::string& text, const std::string& 
     std::string line;
     for (int number = 1; std::getline(stream, line); ++number) {
         size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos || line[first] == '#')
+            continue;
         lines.push_back(parseRecipeLine(line, source, number));
     }
     return lines;
@@ -225,7 +239,8 @@ std::vector<RecipeLine> readRecipe(const std::string& path)
 const RecipeLine* findLine(const std::vector<RecipeLine>& recipe, const std::string& keyword)
 {
     for (const RecipeLine& line : recipe)
-        if (line.keyword() == keyword) return &line;
+        if (line.keyword() == keyword)
+            return &line;
     return nullptr;
 }
 
@@ -249,7 +264,8 @@ void allowKeywords(const std::vector<RecipeLine>& recipe, const std::vector<std:
 std::string readTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError("cannot open " + path);
+    if (!in)
+        throw ContentError("cannot open " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -260,7 +276,8 @@ void writeBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
-    if (!out) throw ContentError("cannot write " + path);
+    if (!out)
+        throw ContentError("cannot write " + path);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -20,10 +20,10 @@ Colour parseColour(const std::string& text);
 
 class RecipeLine {
 public:
-    std::string source;                         // file name, for messages
-    int lineNumber = 0;                         // 1-based
-    std::vector<std::string> words;             // positional words, words[0] is the keyword
-    std::map<std::string, std::string> options; // key=value pairs
+    std::string source;                          // file name, for messages
+    int lineNumber = 0;                          // 1-based
+    std::vector<std::string> words;              // positional words, words[0] is the keyword
+    std::map<std::string, std::string> options;  // key=value pairs
 
     const std::string& keyword() const { return words.front(); }
     const std::string& word(size_t index) const;
@@ -72,4 +72,4 @@ void writeBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes)
 // Parses a whole text as a float; fails with the given context on anything else.
 float parseNumber(const std::string& text, const std::string& context);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -18,15 +18,15 @@ using Properties = PropertySet;
 struct SceneVertex {
     Vector3 position;
     Vector3 normal;
-    float u = 0.0f, v = 0.0f; // v grows towards the top of the image
-    Vector3 tangent;          // direction of growing u along the surface
-    float handedness = 1.0f;  // cross(normal, tangent) * handedness = direction of growing v
+    float u = 0.0f, v = 0.0f;  // v grows towards the top of the image
+    Vector3 tangent;           // direction of growing u along the surface
+    float handedness = 1.0f;   // cross(normal, tangent) * handedness = direction of growing v
 };
 
 struct ScenePart {
     int32_t materialId = 0;
     std::vector<SceneVertex> vertices;
-    std::vector<uint32_t> indices; // three per triangle
+    std::vector<uint32_t> indices;  // three per triangle
 };
 
 struct SceneMesh {
@@ -41,4 +41,4 @@ struct SceneData {
     std::vector<SceneEntityRecord> entityRecords;
 };
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -10,8 +10,8 @@ namespace {
 void checkIndex(int32_t index, size_t count, const char* what)
 {
     if (index < 0 || size_t(index) >= count)
-        throw ContentError(std::string("scene ") + what + " index " + std::to_string(index) +
-                           " is out of range (" + std::to_string(count) + " available)");
+        throw ContentError(std::string("scene ") + what + " index " + std::to_string(index) + " is out of range (" +
+                           std::to_string(count) + " available)");
 }
 
 void writeVector(ByteWriter& out, const Vector3& v)
@@ -41,7 +41,8 @@ SceneFormat::Vertex fileVertex(const SceneVertex& v)
 
 void writePart(ByteWriter& out, const ScenePart& part)
 {
-    if (part.indices.size() % 3 != 0) throw ContentError("scene part index count is not a multiple of 3");
+    if (part.indices.size() % 3 != 0)
+        throw ContentError("scene part index count is not a multiple of 3");
     out.int32(part.materialId);
     out.int32(int32_t(part.vertices.size()));
     out.int32(int32_t(part.indices.size()));
@@ -50,7 +51,8 @@ void writePart(ByteWriter& out, const ScenePart& part)
         out.raw(&stored, SceneFormat::VertexBytes);
     }
     for (uint32_t index : part.indices) {
-        if (index >= part.vertices.size()) throw ContentError("scene part index past its vertices");
+        if (index >= part.vertices.size())
+            throw ContentError("scene part index past its vertices");
         out.uint32(index);
     }
 }
@@ -83,7 +85,7 @@ void writeMaterial(ByteWriter& out, const SceneMaterial& material, size_t materi
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> encodeScene(const SceneData& scene)
 {
@@ -94,7 +96,8 @@ std::vector<uint8_t> encodeScene(const SceneData& scene)
     out.int32(int32_t(scene.meshes.size()));
     for (const SceneMesh& mesh : scene.meshes) {
         out.int32(int32_t(mesh.parts.size()));
-        for (const ScenePart& part : mesh.parts) writePart(out, part);
+        for (const ScenePart& part : mesh.parts)
+            writePart(out, part);
     }
 
     out.int32(int32_t(scene.materials.size()));
@@ -126,4 +129,4 @@ std::vector<uint8_t> encodeScene(const SceneData& scene)
     return out.take();
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -12,4 +12,4 @@ namespace QEL::tools {
 // indices, index values, multi-material lists).
 std::vector<uint8_t> encodeScene(const SceneData& scene);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -13,7 +13,7 @@ namespace QEL::tools {
 namespace {
 
 constexpr float twoPi = 6.28318531f;
-constexpr float bedFade = 0.25f; // seconds of overrun faded into a bed's start
+constexpr float bedFade = 0.25f;  // seconds of overrun faded into a bed's start
 
 struct Modulation {
     float rate = 0.0f, depth = 0.0f;
@@ -37,11 +37,14 @@ std::vector<float> parseList(const RecipeLine& line, const std::string& key)
 
 Modulation parseModulation(const RecipeLine& line, const std::string& key, float loopLength)
 {
-    if (!line.has(key)) return {};
+    if (!line.has(key))
+        return {};
     std::vector<float> values = parseList(line, key);
-    if (values.size() != 2) line.fail(key + " needs a rate and a depth");
+    if (values.size() != 2)
+        line.fail(key + " needs a rate and a depth");
     float rate = values[0];
-    if (loopLength > 0.0f) rate = std::max(1.0f, std::round(rate * loopLength)) / loopLength;
+    if (loopLength > 0.0f)
+        rate = std::max(1.0f, std::round(rate * loopLength)) / loopLength;
     return {rate, values[1]};
 }
 
@@ -53,10 +56,12 @@ public:
         line.allowOnly({"at", "scatter", "seed", "attack", "hold", "decay", "gain", "wave", "pitch", "pitchto",
                         "spread", "filter", "cutoff", "cutoffto", "q", "wobble", "sweep", "bed"});
         const std::string& type = line.word(1);
-        if (type != "tone" && type != "noise") line.fail("a voice is a tone or noise");
+        if (type != "tone" && type != "noise")
+            line.fail("a voice is a tone or noise");
         tone_ = type == "tone";
         bed_ = line.text("bed", "no") == "yes";
-        if (bed_ && !loop) line.fail("bed=yes needs loop yes");
+        if (bed_ && !loop)
+            line.fail("bed=yes needs loop yes");
         envelope_ = {line.number("attack", 0.005f), line.number("hold", 0.0f), line.number("decay", 0.2f)};
         gain_ = line.number("gain", 1.0f);
         try {
@@ -75,7 +80,8 @@ public:
         sweep_ = parseModulation(line, "sweep", loopLength_);
         starts_ = line.has("at") ? parseList(line, "at") : std::vector<float>{0.0f};
         seed_ = uint32_t(line.integer("seed", line.lineNumber));
-        for (int k = 0; k < line.integer("scatter", 0); ++k) starts_.push_back(hashUnit(seed_, k) * length);
+        for (int k = 0; k < line.integer("scatter", 0); ++k)
+            starts_.push_back(hashUnit(seed_, k) * length);
     }
 
     // Adds every start of the voice; samples past the end wrap to the start in a loop.
@@ -87,8 +93,10 @@ public:
             auto first = long(std::lround(starts_[k] * rate_));
             for (size_t i = 0; i < sound.size(); ++i) {
                 long at = first + long(i);
-                if (loopLength_ > 0.0f) at %= long(out.size());
-                if (at < long(out.size())) out[size_t(at)] += sound[i];
+                if (loopLength_ > 0.0f)
+                    at %= long(out.size());
+                if (at < long(out.size()))
+                    out[size_t(at)] += sound[i];
             }
         }
     }
@@ -155,7 +163,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 RenderedSound renderSound(const std::vector<RecipeLine>& recipe)
 {
@@ -167,17 +175,22 @@ RenderedSound renderSound(const std::vector<RecipeLine>& recipe)
     bool loop = loopLine && loopLine->word(1) == "yes";
     const RecipeLine* peakLine = findLine(recipe, "peak");
     float peak = peakLine ? peakLine->wordNumber(1) : 0.9f;
-    if (sound.rate < 8000 || length <= 0.0f) throw ContentError("a sound needs a rate of at least 8000 and a length");
+    if (sound.rate < 8000 || length <= 0.0f)
+        throw ContentError("a sound needs a rate of at least 8000 and a length");
 
     sound.samples.assign(size_t(length * float(sound.rate)), 0.0f);
     for (const RecipeLine& line : recipe)
-        if (line.keyword() == "voice") Voice(line, sound.rate, length, loop).mixInto(sound.samples);
+        if (line.keyword() == "voice")
+            Voice(line, sound.rate, length, loop).mixInto(sound.samples);
 
     float loudest = 0.0f;
-    for (float s : sound.samples) loudest = std::max(loudest, std::fabs(s));
-    if (loudest == 0.0f) throw ContentError("the sound is silent");
-    for (float& s : sound.samples) s *= peak / loudest;
+    for (float s : sound.samples)
+        loudest = std::max(loudest, std::fabs(s));
+    if (loudest == 0.0f)
+        throw ContentError("the sound is silent");
+    for (float& s : sound.samples)
+        s *= peak / loudest;
     return sound;
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -26,9 +26,9 @@ namespace QEL::tools {
 
 struct RenderedSound {
     int rate = 44100;
-    std::vector<float> samples; // mono
+    std::vector<float> samples;  // mono
 };
 
 RenderedSound renderSound(const std::vector<RecipeLine>& recipe);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

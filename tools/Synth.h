@@ -11,7 +11,7 @@ namespace QEL::tools {
 
 enum class Wave { Sine, Square, Saw, Triangle };
 
-Wave parseWave(const std::string& name); // throws ContentError
+Wave parseWave(const std::string& name);  // throws ContentError
 
 // One cycle of the wave at phase 0..1, amplitude 1.
 float waveAt(Wave wave, float phase);
@@ -28,7 +28,7 @@ private:
 
 enum class FilterKind { None, Lowpass, Highpass, Bandpass };
 
-FilterKind parseFilter(const std::string& name); // throws ContentError
+FilterKind parseFilter(const std::string& name);  // throws ContentError
 
 // A biquad filter whose cutoff may change from sample to sample.
 class Filter {
@@ -40,7 +40,7 @@ private:
     FilterKind kind_;
     float rate_, q_;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-    float cutoff_ = -1.0f; // the cutoff the coefficients below were computed for
+    float cutoff_ = -1.0f;  // the cutoff the coefficients below were computed for
     float b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     void design(float cutoff);
 };
@@ -55,6 +55,6 @@ struct Envelope {
 };
 
 // 440 · 2^((n − 69) / 12) for a note name such as "A4", "C#3" or "Bb2".
-float noteFrequency(const std::string& name); // throws ContentError
+float noteFrequency(const std::string& name);  // throws ContentError
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

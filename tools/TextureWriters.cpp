@@ -12,7 +12,7 @@ namespace QEL::tools {
 
 namespace {
 
-constexpr uint32_t textMagic = 0x54584554; // "TEXT" read as a little-endian word
+constexpr uint32_t textMagic = 0x54584554;  // "TEXT" read as a little-endian word
 constexpr uint32_t textVersion = 100;
 
 bool endsWith(const std::string& text, const std::string& suffix)
@@ -24,7 +24,8 @@ bool hasTransparency(const Image& image)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (toByte(image.at(x, y).a) != 255) return true;
+            if (toByte(image.at(x, y).a) != 255)
+                return true;
     return false;
 }
 
@@ -35,7 +36,7 @@ void checkSize(const Image& image)
                            " is not a power of two");
 }
 
-} // namespace
+}  // namespace
 
 bool isPowerOfTwo(int value)
 {
@@ -45,23 +46,25 @@ bool isPowerOfTwo(int value)
 std::vector<uint8_t> encodeTga(const Image& image, bool withAlpha)
 {
     ByteWriter out;
-    out.uint8(0);                       // no image ID
-    out.uint8(0);                       // no colour map
-    out.uint8(2);                       // uncompressed true colour
-    for (int i = 0; i < 5; ++i) out.uint8(0); // no colour map: first entry, length, entry size
-    out.uint16(0);                      // x origin
-    out.uint16(0);                      // y origin
+    out.uint8(0);  // no image ID
+    out.uint8(0);  // no colour map
+    out.uint8(2);  // uncompressed true colour
+    for (int i = 0; i < 5; ++i)
+        out.uint8(0);  // no colour map: first entry, length, entry size
+    out.uint16(0);     // x origin
+    out.uint16(0);     // y origin
     out.uint16(uint16_t(image.width()));
     out.uint16(uint16_t(image.height()));
     out.uint8(withAlpha ? 32 : 24);
-    out.uint8(uint8_t((withAlpha ? 8 : 0) | 0x20)); // alpha bits, top-left origin
+    out.uint8(uint8_t((withAlpha ? 8 : 0) | 0x20));  // alpha bits, top-left origin
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const Colour& c = image.at(x, y);
             out.uint8(toByte(c.b));
             out.uint8(toByte(c.g));
             out.uint8(toByte(c.r));
-            if (withAlpha) out.uint8(toByte(c.a));
+            if (withAlpha)
+                out.uint8(toByte(c.a));
         }
     return out.take();
 }
@@ -88,22 +91,24 @@ std::vector<uint8_t> encodeTextTexture(const Image& image)
         palette.push_back(argb);
     }
     uint32_t bits = 1;
-    while ((1u << bits) < palette.size()) bits *= 2;
+    while ((1u << bits) < palette.size())
+        bits *= 2;
 
     ByteWriter out;
     out.uint32(textMagic);
     out.uint32(textVersion);
     out.uint32(uint32_t(image.width()));
     out.uint32(uint32_t(image.height()));
-    out.uint32(0); // not read by the engine
+    out.uint32(0);  // not read by the engine
     out.uint32(bits);
     out.uint32(uint32_t(palette.size()));
-    for (uint32_t argb : palette) out.uint32(argb);
+    for (uint32_t argb : palette)
+        out.uint32(argb);
 
     std::vector<uint8_t> stream((pixels.size() * bits + 7) / 8, 0);
     for (size_t k = 0; k < pixels.size(); ++k) {
         uint32_t index = paletteIndex[pixels[k]];
-        size_t bit = k * bits; // indices never straddle a byte: bits divides 8
+        size_t bit = k * bits;  // indices never straddle a byte: bits divides 8
         stream[bit / 8] |= uint8_t(index << (bit % 8));
     }
     out.raw(stream.data(), stream.size());
@@ -117,8 +122,7 @@ void writeTexture(const Image& image, const std::string& path)
     } else if (endsWith(path, ".tga")) {
         checkSize(image);
         writeBinaryFile(path, encodeTga(image, hasTransparency(image)));
-    }
-    else
+    } else
         throw ContentError("no texture format for the file name " + path);
 }
 
@@ -140,4 +144,4 @@ void writePng(const Image& image, const std::string& path)
         throw ContentError("cannot write " + path + ": " + png.message);
 }
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

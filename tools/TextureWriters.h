@@ -29,4 +29,4 @@ void writePng(const Image& image, const std::string& path);
 
 bool isPowerOfTwo(int value);
 
-} // namespace QEL::tools
+}  // namespace QEL::tools

@@ -39,7 +39,8 @@ struct Options {
 
 void useLevelLook(Options& options)
 {
-    if (options.lookGiven) return;
+    if (options.lookGiven)
+        return;
     if (const LevelLook* look = findLevelLook(options.level)) {
         options.clear = look->clearColour;
         options.fog = look->fogDensity;
@@ -52,15 +53,18 @@ Options parseOptions(int argc, char** argv)
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--vertex") options.setup.vertexLighting = true;
-        else if (arg == "--no-glow") options.setup.glow = false;
-        else if (arg == "--no-ninja") options.ninja = false;
-        else if (arg == "--views" && i + 1 < argc) options.viewsOf = argv[++i];
+        if (arg == "--vertex")
+            options.setup.vertexLighting = true;
+        else if (arg == "--no-glow")
+            options.setup.glow = false;
+        else if (arg == "--no-ninja")
+            options.ninja = false;
+        else if (arg == "--views" && i + 1 < argc)
+            options.viewsOf = argv[++i];
         else if (arg == "--shader-model" && i + 1 < argc && std::string(argv[i + 1]) == "2") {
             options.setup.shaderModel = gpu::ShaderModel::Two;
             ++i;
-        }
-        else if (arg.rfind("--clear=", 0) == 0) {
+        } else if (arg.rfind("--clear=", 0) == 0) {
             std::istringstream values(arg.substr(8));
             char comma;
             values >> options.clear.x >> comma >> options.clear.y >> comma >> options.clear.z;
@@ -72,9 +76,11 @@ Options parseOptions(int argc, char** argv)
             std::istringstream values(arg.substr(7));
             char times;
             values >> options.setup.width >> times >> options.setup.height;
-        } else positional.push_back(arg);
+        } else
+            positional.push_back(arg);
     }
-    if (!options.viewsOf.empty()) return options;
+    if (!options.viewsOf.empty())
+        return options;
     if (positional.size() != 5)
         throw tools::ContentError("usage: qel_levelshot <assets> <level> <x> <y> <output.tga> [options]\n"
                                   "       qel_levelshot --views <level source>");
@@ -97,17 +103,20 @@ void render(const Options& options)
 {
     tools::LevelViewer viewer(options.assets, options.setup);
     viewer.show(options.level, options.clear, options.fog);
-    tools::writeBinaryFile(options.output, tools::encodeTga(viewer.picture(options.x, options.y, {options.ninja, true}), false));
+    tools::writeBinaryFile(options.output,
+                           tools::encodeTga(viewer.picture(options.x, options.y, {options.ninja, true}), false));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     try {
         Options options = parseOptions(argc, argv);
-        if (!options.viewsOf.empty()) printViews(options.viewsOf);
-        else render(options);
+        if (!options.viewsOf.empty())
+            printViews(options.viewsOf);
+        else
+            render(options);
     } catch (const QEL::tools::ContentError& e) {
         std::fprintf(stderr, "qel_levelshot: %s\n", e.what());
         return 1;

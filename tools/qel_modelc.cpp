@@ -22,9 +22,12 @@ int main(int argc, char** argv)
     }
     try {
         ModelRecipe model(readRecipe(argv[1]));
-        if (what == "pose") writeBinaryFile(argv[4], encodeScene(model.buildPose(argv[3])));
-        else if (what == "map") writeTexture(model.atlasMap(argv[3]), argv[4]);
-        else writePng(model.icon(int(parseNumber(argv[3], "icon size"))), argv[4]);
+        if (what == "pose")
+            writeBinaryFile(argv[4], encodeScene(model.buildPose(argv[3])));
+        else if (what == "map")
+            writeTexture(model.atlasMap(argv[3]), argv[4]);
+        else
+            writePng(model.icon(int(parseNumber(argv[3], "icon size"))), argv[4]);
     } catch (const ContentError& e) {
         std::fprintf(stderr, "qel_modelc: %s\n", e.what());
         return 1;

@@ -51,8 +51,7 @@ std::unique_ptr<Texture2D> makeTarget(RenderDevice& device, int width, int heigh
     return target;
 }
 
-std::unique_ptr<GpuProgram> compile(RenderDevice& device, const std::string& source, int profile,
-                                    const char* entry)
+std::unique_ptr<GpuProgram> compile(RenderDevice& device, const std::string& source, int profile, const char* entry)
 {
     ShaderOptions options;
     options.setBool("optTextured", false);

@@ -27,8 +27,7 @@ PerLightConstants::PerLightConstants(SubPass& pass)
       lightPosition(pass.getVertexProgram()->getConstant("lightPosition")),
       radius(pass.getVertexProgram()->getConstant("radius")),
       lightColour(pass.getPixelProgram()->getConstant("lightColor"))
-{
-}
+{}
 
 void PerLightConstants::addFor(WorldObject& object, const WorldLight& light) const
 {

@@ -45,7 +45,6 @@ LightingResources::LightingResources(RenderDevice& device)
       perPixelSource(readShaderSource("shaders/perpixel.sh", "QEL Graphics (Material)")),
       fogSource(readShaderSource("shaders/fog.sh", "QEL Graphics (Material)")),
       attenuationVolume(makeAttenuationVolume(device))
-{
-}
+{}
 
 }  // namespace QEL

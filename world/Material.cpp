@@ -30,7 +30,10 @@ Technique& newTechnique(std::unique_ptr<Technique>& slot, std::initializer_list<
     return *slot;
 }
 
-bool present(const TextureObject* texture) { return texture != nullptr && texture->texture != nullptr; }
+bool present(const TextureObject* texture)
+{
+    return texture != nullptr && texture->texture != nullptr;
+}
 
 // A texture's colour seen from afar: its smallest mip level, averaged.
 Vector4 averageColour(const Texture2D& texture)
@@ -231,7 +234,8 @@ void Material::buildDepth(World& world)
     SubPass& pass = technique.subPasses.back();
     ShaderOptions options;
     options.setBool("optTexture", alphaTested);
-    compilePrograms(pass, world.lightingResources().zfillSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS11}, options);
+    compilePrograms(pass, world.lightingResources().zfillSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS11},
+                    options);
     addViewProjection(pass, "matProjViewMatrix");
     resolveWorldMatrix(technique);
     setAlphaTestState(pass);
@@ -319,7 +323,8 @@ void Material::buildFog(World& world)
     SubPass& pass = technique.subPasses.back();
     ShaderOptions options;
     options.setBool("optAdditive", additive);
-    compilePrograms(pass, world.lightingResources().fogSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS20}, options);
+    compilePrograms(pass, world.lightingResources().fogSource, {"vs_main", ProfileVS11, "ps_main", ProfilePS20},
+                    options);
     addViewProjection(pass, "matViewProjMatrix");
     resolveWorldMatrix(technique);
     addFogConstants(world, pass);

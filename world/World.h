@@ -116,15 +116,15 @@ public:
     RenderDevice* device = nullptr;  // not owned
     // Owned by the World; made by setUp.
     Camera* camera = nullptr;
-    RenderQueue* depthQueue = nullptr;     // per-pixel mode
+    RenderQueue* depthQueue = nullptr;  // per-pixel mode
     RenderQueue* mainQueue = nullptr;
     RenderQueue* additiveQueue = nullptr;  // vertex mode
     ParticleRenderer* particles = nullptr;
     OverlayLayer* overlay = nullptr;
     StreamMap* streamMap = nullptr;  // particles and overlay
     std::string assetPath;
-    Vector4 clearColour{0, 0, 0, 0};  // also the fog colour
-    float fogDensity = 0;             // 0: no fog
+    Vector4 clearColour{0, 0, 0, 0};    // also the fog colour
+    float fogDensity = 0;               // 0: no fog
     std::vector<WorldObject*> objects;  // not owned
     std::vector<WorldLight*> lights;    // not owned
 

@@ -40,11 +40,14 @@ const RenderStateChange RenderStates[] = {
     {RenderState::DestBlend, static_cast<uint32_t>(Blend::One), static_cast<uint32_t>(Blend::Zero)},
 };
 const StageStateChange StageStates[] = {
-    {TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1), static_cast<uint32_t>(TextureOp::Modulate)},
+    {TextureStageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1),
+     static_cast<uint32_t>(TextureOp::Modulate)},
 };
 const SamplerStateChange SamplerStates[] = {
-    {SamplerState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear), static_cast<uint32_t>(TextureFilter::Point)},
-    {SamplerState::MinFilter, static_cast<uint32_t>(TextureFilter::Linear), static_cast<uint32_t>(TextureFilter::Point)},
+    {SamplerState::MagFilter, static_cast<uint32_t>(TextureFilter::Linear),
+     static_cast<uint32_t>(TextureFilter::Point)},
+    {SamplerState::MinFilter, static_cast<uint32_t>(TextureFilter::Linear),
+     static_cast<uint32_t>(TextureFilter::Point)},
     {SamplerState::MipFilter, static_cast<uint32_t>(TextureFilter::Linear), static_cast<uint32_t>(TextureFilter::None)},
 };
 

@@ -12,7 +12,8 @@ namespace {
 // The value below which the given share of the sorted values lie (nearest rank).
 double percentile(std::vector<double> values, double share)
 {
-    if (values.empty()) return 0;
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(values.size())));
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];

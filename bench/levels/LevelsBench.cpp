@@ -74,8 +74,10 @@ public:
     // Read once as the level loop starts and once per frame.
     int64_t counter() override
     {
-        if (log) log->mark(gpu::glStatistics(*d3d9::module().d3dDevice).value_or(gpu::GLStatistics{}));
-        if (lightCounter) lightCounter->countLastFrame();
+        if (log)
+            log->mark(gpu::glStatistics(*d3d9::module().d3dDevice).value_or(gpu::GLStatistics{}));
+        if (lightCounter)
+            lightCounter->countLastFrame();
         return ticks += stepsPerFrame;
     }
 
@@ -99,35 +101,43 @@ Options readOptions(int argc, char** argv)
             options.lightCount = true;
             continue;
         }
-        if (i + 1 == argc) throw std::runtime_error("option without a value: " + name);
+        if (i + 1 == argc)
+            throw std::runtime_error("option without a value: " + name);
         const char* value = argv[++i];
-        if (name == "--mode") options.mode = value;
-        else if (name == "--level") options.level = std::atoi(value);
-        else if (name == "--every") options.every = std::atoi(value);
-        else throw std::runtime_error("unknown option " + name);
+        if (name == "--mode")
+            options.mode = value;
+        else if (name == "--level")
+            options.level = std::atoi(value);
+        else if (name == "--every")
+            options.every = std::atoi(value);
+        else
+            throw std::runtime_error("unknown option " + name);
     }
     if (options.lightCount) {
-        if (!options.mode.empty() && options.mode != "pixel") throw std::runtime_error("--light-count counts in mode pixel");
+        if (!options.mode.empty() && options.mode != "pixel")
+            throw std::runtime_error("--light-count counts in mode pixel");
         options.mode = "pixel";
     }
-    if (options.level < 0 || options.level > LevelCount) throw std::runtime_error("levels are 1 to 6");
+    if (options.level < 0 || options.level > LevelCount)
+        throw std::runtime_error("levels are 1 to 6");
     // More than six steps a frame would be cut by the game's 0.1 s limit.
-    if (options.every < 1 || options.every > 6) throw std::runtime_error("--every takes 1 to 6");
+    if (options.every < 1 || options.every > 6)
+        throw std::runtime_error("--every takes 1 to 6");
     return options;
 }
 
 const Mode& findMode(const std::string& name)
 {
     for (const Mode& mode : Modes)
-        if (name == mode.name) return mode;
+        if (name == mode.name)
+            return mode;
     throw std::runtime_error("unknown mode " + name + " (pixel, vertex, pixel-1280)");
 }
 
 void printHeader()
 {
-    std::printf("%-10s %5s %6s %9s %8s %8s %6s %6s %6s %7s %11s %7s %7s %4s\n", "mode", "level", "frames",
-                "median ms", "p99 ms", "median F", "p99 F", "F ms", "fps", "draws", "GL states", "linked", "RSS MB",
-                "gate");
+    std::printf("%-10s %5s %6s %9s %8s %8s %6s %6s %6s %7s %11s %7s %7s %4s\n", "mode", "level", "frames", "median ms",
+                "p99 ms", "median F", "p99 F", "F ms", "fps", "draws", "GL states", "linked", "RSS MB", "gate");
     std::fflush(stdout);
 }
 
@@ -176,15 +186,19 @@ void runMode(const Mode& mode, const Options& options)
         setUpGame(game, world);
         registerLevels(world);
         for (int level = 1; level <= LevelCount; ++level) {
-            if (options.level != 0 && level != options.level) continue;
+            if (options.level != 0 && level != options.level)
+                continue;
             FrameLog log;
             std::unique_ptr<LightCounter> lightCounter;
-            if (options.lightCount) lightCounter = std::make_unique<LightCounter>(world);
+            if (options.lightCount)
+                lightCounter = std::make_unique<LightCounter>(world);
             desktop.lightCounter = lightCounter.get();
             const bool reachedGate = playByTimeline(level, game, world, desktop, log);
             desktop.lightCounter = nullptr;
-            if (lightCounter) printLightFigures(level, lightCounter->figures(), reachedGate);
-            else printFigures(mode, level, log.figures(), fillUnit, reachedGate);
+            if (lightCounter)
+                printLightFigures(level, lightCounter->figures(), reachedGate);
+            else
+                printFigures(mode, level, log.figures(), fillUnit, reachedGate);
         }
         levelTable().clear();
     }
@@ -199,8 +213,8 @@ int runEveryMode(char** argv, const Options& options)
     int failures = 0;
     for (const Mode& mode : Modes) {
         const std::string level = std::to_string(options.level), every = std::to_string(options.every);
-        std::vector<const char*> arguments{argv[0], "--mode", mode.name, "--level", level.c_str(), "--every",
-                                           every.c_str(), "--no-header", nullptr};
+        std::vector<const char*> arguments{argv[0],   "--mode",      mode.name,     "--level", level.c_str(),
+                                           "--every", every.c_str(), "--no-header", nullptr};
         pid_t child = 0;
         if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(arguments.data()),
                         environ) != 0)
@@ -220,16 +234,18 @@ int main(int argc, char** argv)
     using namespace QEL::bench;
     // A child started by runEveryMode: its parent printed the header.
     const bool header = !(argc > 1 && std::strcmp(argv[argc - 1], "--no-header") == 0);
-    if (!header) --argc;
+    if (!header)
+        --argc;
     try {
         const Options options = readOptions(argc, argv);
-        if (header) options.lightCount ? printLightHeader() : printHeader();
-        if (options.mode.empty()) return runEveryMode(argv, options);
+        if (header)
+            options.lightCount ? printLightHeader() : printHeader();
+        if (options.mode.empty())
+            return runEveryMode(argv, options);
         runMode(findMode(options.mode), options);
         return 0;
     } catch (const QEL::Exception& error) {
-        std::fprintf(stderr, "%s: %s: %s\n", error.module.c_str(), error.error.c_str(),
-                     error.description.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", error.module.c_str(), error.error.c_str(), error.description.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "qel_levels_bench: %s\n", error.what());
     }

@@ -222,8 +222,8 @@ LightFigures LightCounter::figures() const
 
 void printLightHeader()
 {
-    std::printf("%5s %6s %12s %13s %14s %9s %4s\n", "level", "frames", "drawn Mpixel", "given/pixel",
-                "reaching/pixel", "most given", "gate");
+    std::printf("%5s %6s %12s %13s %14s %9s %4s\n", "level", "frames", "drawn Mpixel", "given/pixel", "reaching/pixel",
+                "most given", "gate");
     std::fflush(stdout);
 }
 

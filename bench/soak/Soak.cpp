@@ -53,7 +53,8 @@ public:
     int64_t counterFrequency() override { return 60; }
     int64_t counter() override
     {
-        if (menuFramesLeft > 0 && --menuFramesLeft == 0) os::postMessage(nullptr, os::WM_KEYDOWN, os::VK_RETURN, 1);
+        if (menuFramesLeft > 0 && --menuFramesLeft == 0)
+            os::postMessage(nullptr, os::WM_KEYDOWN, os::VK_RETURN, 1);
         printMemoryEveryMinute();
         return ticks += StepsPerFrame;
     }
@@ -65,7 +66,8 @@ private:
     void printMemoryEveryMinute()
     {
         const Clock::time_point now = Clock::now();
-        if (now < nextPrint) return;
+        if (now < nextPrint)
+            return;
         std::printf("minute %4.0f: resident %ld KB\n", Minutes(now - started).count(), residentKilobytes());
         nextPrint += std::chrono::minutes(1);
     }
@@ -83,8 +85,8 @@ bool playEveryLevel(Game& game, World& world, SoakDesktop& desktop,
 {
     bool everyGate = true;
     for (int level = 1; level <= LevelCount; ++level) {
-        game.add(new test::TimelineDriver(timelines[level - 1],
-                                          [&](int key, bool down) { desktop.setKey(key, down); }));
+        game.add(
+            new test::TimelineDriver(timelines[level - 1], [&](int key, bool down) { desktop.setKey(key, down); }));
         game.result = 0;  // the loop never clears it; the player sets 1 at the gate
         if (playLevel(game, world, levelTable().at(static_cast<size_t>(level - 1))) != 1) {
             std::printf("level %d did not end at its gate\n", level);
@@ -101,7 +103,8 @@ bool playCycle(Game& game, World& world, SoakDesktop& desktop, const std::array<
     {
         TitleMenu menu;
         desktop.choosePlaySoon();
-        if (!menu.run()) return false;
+        if (!menu.run())
+            return false;
     }
     return playEveryLevel(game, world, desktop, timelines);
 }
@@ -132,7 +135,8 @@ long cycleAndMeasure(Game& game, World& world, SoakDesktop& desktop,
 int soak(double minutes)
 {
     std::array<test::Timeline, LevelCount> timelines;
-    for (int level = 1; level <= LevelCount; ++level) timelines[level - 1] = test::readTimeline(test::timelinePath(level));
+    for (int level = 1; level <= LevelCount; ++level)
+        timelines[level - 1] = test::readTimeline(test::timelinePath(level));
     SoakDesktop desktop;
     os::setBackend(&desktop);
     GameSettings& settings = GameSettings::instance();

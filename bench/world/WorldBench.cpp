@@ -101,10 +101,17 @@ std::unique_ptr<SceneFile> makeScene(RenderDevice& device)
     auto scene = std::make_unique<SceneFile>();
     addBox(*scene, device);
     const PropertySet materials[] = {
-        {{"diffusemap", "rock_d.tga"}, {"normalmap", "flat_n.tga"}, {"specularmap", "spec.tga"}, {"shininess", "0.2"},
+        {{"diffusemap", "rock_d.tga"},
+         {"normalmap", "flat_n.tga"},
+         {"specularmap", "spec.tga"},
+         {"shininess", "0.2"},
          {"diffusecolor", "255 255 255"}},
-        {{"diffusemap", "metal_d.tga"}, {"normalmap", "flat_n.tga"}, {"specularmap", "spec.tga"},
-         {"emissivemap", "glow_e.tga"}, {"shininess", "0.6"}, {"diffusecolor", "255 255 255"}},
+        {{"diffusemap", "metal_d.tga"},
+         {"normalmap", "flat_n.tga"},
+         {"specularmap", "spec.tga"},
+         {"emissivemap", "glow_e.tga"},
+         {"shininess", "0.6"},
+         {"diffusecolor", "255 255 255"}},
         {{"diffusemap", "rock_d.tga"}, {"diffusecolor", "200 180 160"}},
     };
     for (const PropertySet& properties : materials)
@@ -194,8 +201,14 @@ void renderFrames(benchmark::State& state, bool pixelLighting)
     state.counters["draws/frame"] = draws;
 }
 
-void PerPixelGlowFrame200Objects8Lights(benchmark::State& state) { renderFrames(state, true); }
-void VertexLitFrame200Objects8Lights(benchmark::State& state) { renderFrames(state, false); }
+void PerPixelGlowFrame200Objects8Lights(benchmark::State& state)
+{
+    renderFrames(state, true);
+}
+void VertexLitFrame200Objects8Lights(benchmark::State& state)
+{
+    renderFrames(state, false);
+}
 
 BENCHMARK(PerPixelGlowFrame200Objects8Lights)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(VertexLitFrame200Objects8Lights)->Unit(benchmark::kMillisecond)->UseRealTime();

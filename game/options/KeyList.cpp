@@ -31,7 +31,7 @@ std::vector<std::string> buildItems()
     return items;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<std::string>& keyListItems()
 {
@@ -68,4 +68,4 @@ int keyItemNamed(const std::string& name)
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
-} // namespace QEL
+}  // namespace QEL

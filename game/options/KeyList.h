@@ -26,4 +26,4 @@ constexpr int keyItemRight = 28;
 constexpr int keyItemLeft = 29;
 constexpr int keyItemSpace = 30;
 
-} // namespace QEL
+}  // namespace QEL

@@ -22,19 +22,16 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding keyBindings[] = {
-    {JumpKeyList, keyItemA, &GameSettings::jumpKey},
-    {UpKeyList, keyItemUp, &GameSettings::upKey},
-    {DownKeyList, keyItemDown, &GameSettings::downKey},
-    {RightKeyList, keyItemRight, &GameSettings::rightKey},
+    {JumpKeyList, keyItemA, &GameSettings::jumpKey},    {UpKeyList, keyItemUp, &GameSettings::upKey},
+    {DownKeyList, keyItemDown, &GameSettings::downKey}, {RightKeyList, keyItemRight, &GameSettings::rightKey},
     {LeftKeyList, keyItemLeft, &GameSettings::leftKey},
 };
 
-} // namespace
+}  // namespace
 
 OptionsDialog::OptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, const GameSettings* remembered)
     : dialog(dialog), hardware(hardware), remembered(remembered)
-{
-}
+{}
 
 void OptionsDialog::fill()
 {
@@ -83,7 +80,7 @@ void OptionsDialog::fillResolutions()
         return remembered && mode.width == remembered->width && mode.height == remembered->height;
     });
     dialog.select(ResolutionList, rememberedMode != modes.end() ? static_cast<int>(rememberedMode - modes.begin())
-                                                                 : preselectedMode(modes));
+                                                                : preselectedMode(modes));
 }
 
 void OptionsDialog::fillSound()
@@ -154,4 +151,4 @@ bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameS
     return true;
 }
 
-} // namespace QEL
+}  // namespace QEL

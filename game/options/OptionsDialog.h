@@ -41,4 +41,4 @@ bool runOptionsDialog(ui::Dialog& dialog, const OptionsHardware& hardware, GameS
 // (OptionsFile.h) and saving the new ones on "Play".
 bool runOptionsDialog(const OptionsHardware& hardware, GameSettings& settings);
 
-} // namespace QEL
+}  // namespace QEL

@@ -33,7 +33,7 @@ struct KeyField {
 };
 
 constexpr KeyField keyFields[] = {
-    {"jumpKey", &GameSettings::jumpKey}, {"leftKey", &GameSettings::leftKey}, {"upKey", &GameSettings::upKey},
+    {"jumpKey", &GameSettings::jumpKey}, {"leftKey", &GameSettings::leftKey},   {"upKey", &GameSettings::upKey},
     {"downKey", &GameSettings::downKey}, {"rightKey", &GameSettings::rightKey},
 };
 
@@ -184,7 +184,7 @@ bool writeToDisk(const fs::path& file, const std::string& text)
     return ::close(descriptor) == 0 && synced;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<fs::path> optionsFilePath()
 {
@@ -207,7 +207,8 @@ std::optional<GameSettings> loadOptions(const fs::path& file)
     }
     std::ifstream in(file);
     if (!in) {
-        warn("cannot read the saved options in " + file.string() + "; the options dialog starts with its first-run choices");
+        warn("cannot read the saved options in " + file.string() +
+             "; the options dialog starts with its first-run choices");
         return std::nullopt;
     }
     try {
@@ -257,4 +258,4 @@ void KeptOptions::keep(const GameSettings& settings) const
     }
 }
 
-} // namespace QEL
+}  // namespace QEL

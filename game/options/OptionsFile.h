@@ -39,4 +39,4 @@ private:
     std::optional<GameSettings> choices;
 };
 
-} // namespace QEL
+}  // namespace QEL

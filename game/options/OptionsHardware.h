@@ -35,4 +35,4 @@ public:
     virtual bool hasHardwareSupport(const std::string& driver) const = 0;
 };
 
-} // namespace QEL
+}  // namespace QEL

@@ -5,7 +5,7 @@ namespace QEL {
 namespace {
 
 struct AspectName {
-    float ratio; // width / height as a float quotient, compared exactly
+    float ratio;  // width / height as a float quotient, compared exactly
     const char* name;
 };
 
@@ -35,7 +35,7 @@ long long area(const OptionsHardware::DisplayMode& mode)
     return static_cast<long long>(mode.width) * mode.height;
 }
 
-} // namespace
+}  // namespace
 
 std::string displayModeText(const OptionsHardware::DisplayMode& mode)
 {
@@ -64,4 +64,4 @@ int preselectedMode(const std::vector<OptionsHardware::DisplayMode>& modes)
     return lastSmallEnough >= 0 ? lastSmallEnough : smallest;
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -17,4 +17,4 @@ std::string displayModeText(const OptionsHardware::DisplayMode& mode);
 // The last mode at most 480 pixels high; failing that the smallest mode; -1 for no modes.
 int preselectedMode(const std::vector<OptionsHardware::DisplayMode>& modes);
 
-} // namespace QEL
+}  // namespace QEL

@@ -18,4 +18,4 @@ bool runOptionsDialog(const OptionsHardware& hardware, GameSettings& settings)
     return true;
 }
 
-} // namespace QEL
+}  // namespace QEL

@@ -28,9 +28,15 @@ OptionsHardware::ShaderVersions SystemOptionsHardware::shaderVersions() const
     return {versions.vertex, versions.pixel};
 }
 
-bool SystemOptionsHardware::drawsOnCpu() const { return !device.rasterizesInHardware(); }
+bool SystemOptionsHardware::drawsOnCpu() const
+{
+    return !device.rasterizesInHardware();
+}
 
-std::vector<std::string> SystemOptionsHardware::soundDrivers() const { return sound.listDrivers(); }
+std::vector<std::string> SystemOptionsHardware::soundDrivers() const
+{
+    return sound.listDrivers();
+}
 
 bool SystemOptionsHardware::hasHardwareSupport(const std::string& driver) const
 {

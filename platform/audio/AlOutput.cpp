@@ -11,7 +11,8 @@ namespace QEL::audio {
 
 namespace {
 
-std::vector<std::string> splitNameList(const ALCchar* list) {
+std::vector<std::string> splitNameList(const ALCchar* list)
+{
     std::vector<std::string> names;
     while (list && *list) {
         names.emplace_back(list);
@@ -20,17 +21,20 @@ std::vector<std::string> splitNameList(const ALCchar* list) {
     return names;
 }
 
-std::vector<int> commonAttributes(int mixRate, int voices) {
+std::vector<int> commonAttributes(int mixRate, int voices)
+{
     return {ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices, ALC_MAX_AUXILIARY_SENDS, 1};
 }
 
 }  // namespace
 
-std::vector<std::string> AlOutput::deviceNames() {
+std::vector<std::string> AlOutput::deviceNames()
+{
     const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
     std::vector<std::string> names =
         splitNameList(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
-    const ALCchar* fallback = alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
+    const ALCchar* fallback =
+        alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
     if (fallback && *fallback) {
         std::erase(names, std::string(fallback));
         names.insert(names.begin(), fallback);
@@ -38,20 +42,22 @@ std::vector<std::string> AlOutput::deviceNames() {
     return names;
 }
 
-bool AlOutput::efxAvailable(const std::string& deviceName) {
+bool AlOutput::efxAvailable(const std::string& deviceName)
+{
     // EFX is a device extension. OpenAL Soft gives it to every device, so its loopback
     // device answers without touching the hardware.
     const bool loopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
-    ALCdevice* device =
-        loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-    if (!device) return false;
+    ALCdevice* device = loopback ? alcLoopbackOpenDeviceSOFT(nullptr)
+                                 : alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    if (!device)
+        return false;
     const bool efx = alcIsExtensionPresent(device, "ALC_EXT_EFX");
     alcCloseDevice(device);
     return efx;
 }
 
-std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixRate, int voices,
-                                               std::string& error) {
+std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixRate, int voices, std::string& error)
+{
     ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (!device) {
         error = "cannot open sound device \"" + name + "\"";
@@ -64,7 +70,8 @@ std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixR
     return createContext(device, std::move(attributes), mixRate, error);
 }
 
-std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::string& error) {
+std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::string& error)
+{
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "OpenAL offers no loopback device";
         return nullptr;
@@ -77,13 +84,13 @@ std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::s
     std::vector<int> attributes = commonAttributes(mixRate, voices);
     // Plain stereo panning and no limiter, so what is rendered is what the mix computes.
     attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                         ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                                         ALC_FALSE});
+                                         ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     return createContext(device, std::move(attributes), mixRate, error);
 }
 
 std::unique_ptr<AlOutput> AlOutput::createContext(ALCdevice* device, std::vector<int> attributes, int mixRate,
-                                                  std::string& error) {
+                                                  std::string& error)
+{
     std::unique_ptr<AlOutput> output(new AlOutput(device, mixRate));
     attributes.push_back(0);
     output->context = alcCreateContext(device, attributes.data());
@@ -98,14 +105,19 @@ std::unique_ptr<AlOutput> AlOutput::createContext(ALCdevice* device, std::vector
 
 AlOutput::AlOutput(ALCdevice* device, int rate) : device(device), rate(rate) {}
 
-AlOutput::~AlOutput() {
+AlOutput::~AlOutput()
+{
     if (context) {
-        if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+        if (alcGetCurrentContext() == context)
+            alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
     }
     alcCloseDevice(device);
 }
 
-void AlOutput::render(float* interleaved, int frames) { alcRenderSamplesSOFT(device, interleaved, frames); }
+void AlOutput::render(float* interleaved, int frames)
+{
+    alcRenderSamplesSOFT(device, interleaved, frames);
+}
 
 }  // namespace QEL::audio

@@ -21,8 +21,7 @@ public:
 
     // Null, with the reason in `error`, when the device cannot be opened. An empty name
     // opens the default device.
-    static std::unique_ptr<AlOutput> openDevice(const std::string& name, int mixRate, int voices,
-                                                std::string& error);
+    static std::unique_ptr<AlOutput> openDevice(const std::string& name, int mixRate, int voices, std::string& error);
     // Stereo float output at the mix rate.
     static std::unique_ptr<AlOutput> openLoopback(int mixRate, int voices, std::string& error);
 
@@ -37,8 +36,8 @@ public:
 
 private:
     AlOutput(ALCdevice* device, int rate);
-    static std::unique_ptr<AlOutput> createContext(ALCdevice* device, std::vector<int> attributes,
-                                                   int mixRate, std::string& error);
+    static std::unique_ptr<AlOutput> createContext(ALCdevice* device, std::vector<int> attributes, int mixRate,
+                                                   std::string& error);
 
     ALCdevice* device;
     ALCcontext* context = nullptr;

@@ -47,8 +47,7 @@ bool setVolume(Channel channel, int volume);
 bool set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity);
 bool stopSound(Channel channel);
 
-void listenerSetAttributes(const Vec3& position, const Vec3& velocity, const Vec3& forward,
-                           const Vec3& up);
+void listenerSetAttributes(const Vec3& position, const Vec3& velocity, const Vec3& forward, const Vec3& up);
 bool reverbSetProperties(const ReverbProperties& properties);
 void update();
 // The level of the whole mix, 0 to VOLUME_MAX (unchanged), kept across init and close.

@@ -43,8 +43,8 @@ public:
     virtual bool set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity) = 0;
     virtual bool stopSound(Channel channel) = 0;
 
-    virtual void setListenerAttributes(const Vec3& position, const Vec3& velocity,
-                                       const Vec3& forward, const Vec3& up) = 0;
+    virtual void setListenerAttributes(const Vec3& position, const Vec3& velocity, const Vec3& forward,
+                                       const Vec3& up) = 0;
     virtual bool setReverbProperties(const ReverbProperties& properties) = 0;
     virtual void update() = 0;
     virtual void setMasterVolume(int volume) = 0;
@@ -55,8 +55,10 @@ public:
     void setDiagnostics(std::function<void(const std::string&)> sink) { diagnostics = std::move(sink); }
 
 protected:
-    void report(const std::string& message) const {
-        if (diagnostics) diagnostics(message);
+    void report(const std::string& message) const
+    {
+        if (diagnostics)
+            diagnostics(message);
     }
 
 private:

@@ -21,15 +21,20 @@ constexpr int RENDER_BLOCK_FRAMES = 1024;
 constexpr auto MAX_CATCH_UP = 250ms;
 
 // The engine's world is left-handed; OpenAL's is right-handed with the same x and y.
-void setSourceVector(ALuint source, ALenum parameter, const Vec3& v) { alSource3f(source, parameter, v.x, v.y, -v.z); }
+void setSourceVector(ALuint source, ALenum parameter, const Vec3& v)
+{
+    alSource3f(source, parameter, v.x, v.y, -v.z);
+}
 
-ALint sourceState(ALuint source) {
+ALint sourceState(ALuint source)
+{
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state;
 }
 
-bool isSounding(const Voice& voice) {
+bool isSounding(const Voice& voice)
+{
     const ALint state = sourceState(voice.source);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
@@ -38,39 +43,59 @@ bool isSounding(const Voice& voice) {
 
 OpenALBackend::OpenALBackend(Target target) : target(target) {}
 
-OpenALBackend::~OpenALBackend() { close(); }
+OpenALBackend::~OpenALBackend()
+{
+    close();
+}
 
-bool OpenALBackend::setOutput(int outputType) { return outputType == OUTPUT_SYSTEM; }
+bool OpenALBackend::setOutput(int outputType)
+{
+    return outputType == OUTPUT_SYSTEM;
+}
 
-std::vector<std::string> OpenALBackend::drivers() const {
-    if (target == Target::loopback) return {LOOPBACK_DRIVER_NAME};
+std::vector<std::string> OpenALBackend::drivers() const
+{
+    if (target == Target::loopback)
+        return {LOOPBACK_DRIVER_NAME};
     return AlOutput::deviceNames();
 }
 
-int OpenALBackend::numDrivers() { return static_cast<int>(drivers().size()); }
+int OpenALBackend::numDrivers()
+{
+    return static_cast<int>(drivers().size());
+}
 
-std::string OpenALBackend::driverName(int driver) {
+std::string OpenALBackend::driverName(int driver)
+{
     const std::vector<std::string> names = drivers();
     return driver >= 0 && driver < static_cast<int>(names.size()) ? names[driver] : std::string();
 }
 
-unsigned OpenALBackend::driverCaps(int driver) {
+unsigned OpenALBackend::driverCaps(int driver)
+{
     const std::vector<std::string> names = drivers();
-    if (driver < 0 || driver >= static_cast<int>(names.size())) return 0;
+    if (driver < 0 || driver >= static_cast<int>(names.size()))
+        return 0;
     // OpenAL positions every mono voice; the reverb comes with the EFX extension.
     return CAPS_HARDWARE | (AlOutput::efxAvailable(names[driver]) ? CAPS_REVERB_V3 : 0u);
 }
 
-bool OpenALBackend::setDriver(int driver) {
-    if (driver < 0 || driver >= numDrivers()) return false;
+bool OpenALBackend::setDriver(int driver)
+{
+    if (driver < 0 || driver >= numDrivers())
+        return false;
     selectedDriver = driver;
     return true;
 }
 
 // OpenAL chooses its own mixer.
-bool OpenALBackend::setMixer(int mixer) { return mixer == MIXER_AUTODETECT; }
+bool OpenALBackend::setMixer(int mixer)
+{
+    return mixer == MIXER_AUTODETECT;
+}
 
-bool OpenALBackend::init(int mixRate, int maxChannels, unsigned) {
+bool OpenALBackend::init(int mixRate, int maxChannels, unsigned)
+{
     close();
     std::lock_guard lock(mutex);
     if (mixRate <= 0) {
@@ -79,38 +104,45 @@ bool OpenALBackend::init(int mixRate, int maxChannels, unsigned) {
     }
     const int voiceCount = std::clamp(maxChannels, 1, VoicePool::MAX_VOICES);
     output = openOutput(mixRate, voiceCount);
-    if (!output) return false;
+    if (!output)
+        return false;
     createVoices(voiceCount);
     alListenerf(AL_GAIN, masterGain);
     // Nobody hears the silent output, so it goes without reverb. It must: with OpenAL Soft
     // 1.19 an effect slot changed while this layer's thread mixes a loopback device
     // corrupts the heap (a crash in one start of a few).
-    if (output->hasEfx() && !silent) reverb = ReverbSlot::create();
+    if (output->hasEfx() && !silent)
+        reverb = ReverbSlot::create();
     startWorker();
     return true;
 }
 
-std::unique_ptr<AlOutput> OpenALBackend::openOutput(int mixRate, int voiceCount) {
+std::unique_ptr<AlOutput> OpenALBackend::openOutput(int mixRate, int voiceCount)
+{
     std::string error;
     if (target == Target::systemDevice) {
         const std::vector<std::string> names = drivers();
         const std::string name = selectedDriver < static_cast<int>(names.size()) ? names[selectedDriver] : "";
-        if (auto device = AlOutput::openDevice(name, mixRate, voiceCount, error)) return device;
+        if (auto device = AlOutput::openDevice(name, mixRate, voiceCount, error))
+            return device;
         report(error + "; the game runs without sound");
         silent = true;
     }
     auto loopback = AlOutput::openLoopback(mixRate, voiceCount, error);
-    if (!loopback) report(error);
+    if (!loopback)
+        report(error);
     return loopback;
 }
 
-void OpenALBackend::createVoices(int count) {
+void OpenALBackend::createVoices(int count)
+{
     std::vector<unsigned> sources;
     alGetError();
     for (int i = 0; i < count; ++i) {
         ALuint source = 0;
         alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) break;
+        if (alGetError() != AL_NO_ERROR)
+            break;
         sources.push_back(source);
     }
     if (static_cast<int>(sources.size()) < count)
@@ -118,13 +150,15 @@ void OpenALBackend::createVoices(int count) {
     voices = std::make_unique<VoicePool>(sources);
 }
 
-void OpenALBackend::close() {
+void OpenALBackend::close()
+{
     stopWorker();
     std::lock_guard lock(mutex);
     teardown();
 }
 
-void OpenALBackend::teardown() {
+void OpenALBackend::teardown()
+{
     streams.clear();
     if (voices) {
         for (Voice& voice : voices->all()) {
@@ -133,14 +167,16 @@ void OpenALBackend::teardown() {
         }
         voices.reset();
     }
-    for (auto& [handle, sample] : samples) alDeleteBuffers(1, &sample.buffer);
+    for (auto& [handle, sample] : samples)
+        alDeleteBuffers(1, &sample.buffer);
     samples.clear();
     reverb.reset();  // after the sources, which hold on to the slot
     output.reset();
     silent = false;
 }
 
-SampleHandle OpenALBackend::sampleLoad(const std::string& file, unsigned mode) {
+SampleHandle OpenALBackend::sampleLoad(const std::string& file, unsigned mode)
+{
     std::lock_guard lock(mutex);
     if (!output) {
         report("sound is not initialised: \"" + file + "\" is not loaded");
@@ -172,36 +208,44 @@ SampleHandle OpenALBackend::sampleLoad(const std::string& file, unsigned mode) {
     return handle;
 }
 
-bool OpenALBackend::sampleSetMode(SampleHandle handle, unsigned mode) {
+bool OpenALBackend::sampleSetMode(SampleHandle handle, unsigned mode)
+{
     std::lock_guard lock(mutex);
     const auto found = samples.find(handle);
-    if (found == samples.end()) return false;
+    if (found == samples.end())
+        return false;
     found->second.mode = (found->second.mode & HW3D) | (mode & (LOOP_OFF | LOOP_NORMAL));
     return true;
 }
 
-bool OpenALBackend::sampleSetMinMaxDistance(SampleHandle handle, float minimum, float maximum) {
+bool OpenALBackend::sampleSetMinMaxDistance(SampleHandle handle, float minimum, float maximum)
+{
     std::lock_guard lock(mutex);
     const auto found = samples.find(handle);
-    if (found == samples.end() || !(minimum > 0.0f) || !(maximum >= minimum)) return false;
+    if (found == samples.end() || !(minimum > 0.0f) || !(maximum >= minimum))
+        return false;
     found->second.minDistance = minimum;
     found->second.maxDistance = maximum;
     return true;
 }
 
-bool OpenALBackend::sampleFree(SampleHandle handle) {
+bool OpenALBackend::sampleFree(SampleHandle handle)
+{
     std::lock_guard lock(mutex);
     const auto found = samples.find(handle);
-    if (found == samples.end()) return false;
+    if (found == samples.end())
+        return false;
     // OpenAL keeps a buffer while a source holds it.
     for (Voice& voice : voices->all())
-        if (voice.use == Voice::Use::sample && voice.sample == handle) release(voice);
+        if (voice.use == Voice::Use::sample && voice.sample == handle)
+            release(voice);
     alDeleteBuffers(1, &found->second.buffer);
     samples.erase(found);
     return true;
 }
 
-StreamHandle OpenALBackend::streamOpen(const std::string& file, unsigned mode) {
+StreamHandle OpenALBackend::streamOpen(const std::string& file, unsigned mode)
+{
     std::lock_guard lock(mutex);
     if (!output) {
         report("sound is not initialised: \"" + file + "\" is not opened");
@@ -218,22 +262,28 @@ StreamHandle OpenALBackend::streamOpen(const std::string& file, unsigned mode) {
     return handle;
 }
 
-bool OpenALBackend::streamSetMode(StreamHandle handle, unsigned mode) {
+bool OpenALBackend::streamSetMode(StreamHandle handle, unsigned mode)
+{
     std::lock_guard lock(mutex);
     const auto found = streams.find(handle);
-    if (found == streams.end()) return false;
+    if (found == streams.end())
+        return false;
     found->second.player->setLooping((mode & LOOP_NORMAL) != 0);
     return true;
 }
 
-Channel OpenALBackend::streamPlay(Channel channel, StreamHandle handle) {
+Channel OpenALBackend::streamPlay(Channel channel, StreamHandle handle)
+{
     std::lock_guard lock(mutex);
     const auto found = streams.find(handle);
-    if (channel != FREE || found == streams.end()) return NO_CHANNEL;
+    if (channel != FREE || found == streams.end())
+        return NO_CHANNEL;
     Stream& stream = found->second;
-    if (Voice* playing = voices->find(stream.channel)) release(*playing);
+    if (Voice* playing = voices->find(stream.channel))
+        release(*playing);
     Voice* voice = claimVoice(Voice::Use::stream);
-    if (!voice) return NO_CHANNEL;
+    if (!voice)
+        return NO_CHANNEL;
     voice->stream = handle;
     placeVoice(*voice, 1.0f, 1.0f);
     if (!stream.player->start(voice->source)) {
@@ -245,19 +295,24 @@ Channel OpenALBackend::streamPlay(Channel channel, StreamHandle handle) {
     return stream.channel;
 }
 
-bool OpenALBackend::streamClose(StreamHandle handle) {
+bool OpenALBackend::streamClose(StreamHandle handle)
+{
     std::lock_guard lock(mutex);
     const auto found = streams.find(handle);
-    if (found == streams.end()) return false;
-    if (Voice* playing = voices->find(found->second.channel)) release(*playing);
+    if (found == streams.end())
+        return false;
+    if (Voice* playing = voices->find(found->second.channel))
+        release(*playing);
     streams.erase(found);
     return true;
 }
 
-Channel OpenALBackend::playSound(Channel channel, SampleHandle handle) {
+Channel OpenALBackend::playSound(Channel channel, SampleHandle handle)
+{
     std::lock_guard lock(mutex);
     const auto found = samples.find(handle);
-    if (channel != FREE || found == samples.end()) return NO_CHANNEL;
+    if (channel != FREE || found == samples.end())
+        return NO_CHANNEL;
     const Sample& sample = found->second;
     Voice* voice = claimVoice(Voice::Use::sample);
     if (!voice) {
@@ -274,8 +329,10 @@ Channel OpenALBackend::playSound(Channel channel, SampleHandle handle) {
     return voices->channelOf(*voice);
 }
 
-Voice* OpenALBackend::claimVoice(Voice::Use use) {
-    if (!voices) return nullptr;
+Voice* OpenALBackend::claimVoice(Voice::Use use)
+{
+    if (!voices)
+        return nullptr;
     Voice* voice = voices->claim(use, isSounding);
     if (voice) {
         alSourceStop(voice->source);
@@ -286,7 +343,8 @@ Voice* OpenALBackend::claimVoice(Voice::Use use) {
 
 // A 3-D voice fades with distance from the listener and sends to the reverb; any other
 // voice plays at the listener, unchanged.
-void OpenALBackend::placeVoice(const Voice& voice, float minDistance, float maxDistance) {
+void OpenALBackend::placeVoice(const Voice& voice, float minDistance, float maxDistance)
+{
     const ALuint source = voice.source;
     alSourcei(source, AL_SOURCE_RELATIVE, voice.is3D ? AL_FALSE : AL_TRUE);
     setSourceVector(source, AL_POSITION, {});
@@ -303,7 +361,8 @@ void OpenALBackend::placeVoice(const Voice& voice, float minDistance, float maxD
     }
 }
 
-void OpenALBackend::release(Voice& voice) {
+void OpenALBackend::release(Voice& voice)
+{
     if (voice.use == Voice::Use::stream) {
         streams.at(voice.stream).player->stop();
     } else {
@@ -313,64 +372,80 @@ void OpenALBackend::release(Voice& voice) {
     voice.use = Voice::Use::idle;
 }
 
-bool OpenALBackend::setPaused(Channel channel, bool paused) {
+bool OpenALBackend::setPaused(Channel channel, bool paused)
+{
     std::lock_guard lock(mutex);
     if (channel == ALL_CHANNELS && voices) {
         for (Voice& voice : voices->all())
-            if (voice.use == Voice::Use::sample) pauseVoice(voice, paused);
+            if (voice.use == Voice::Use::sample)
+                pauseVoice(voice, paused);
         return true;
     }
     Voice* voice = voices ? voices->find(channel) : nullptr;
-    if (!voice) return false;
+    if (!voice)
+        return false;
     pauseVoice(*voice, paused);
     return true;
 }
 
-void OpenALBackend::pauseVoice(Voice& voice, bool paused) {
+void OpenALBackend::pauseVoice(Voice& voice, bool paused)
+{
     // A sound that has ended stays ended: only a paused voice resumes.
     const ALint state = sourceState(voice.source);
-    if (paused && state == AL_PLAYING) alSourcePause(voice.source);
-    if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
+    if (paused && state == AL_PLAYING)
+        alSourcePause(voice.source);
+    if (!paused && state == AL_PAUSED)
+        alSourcePlay(voice.source);
 }
 
-bool OpenALBackend::setVolume(Channel channel, int volume) {
+bool OpenALBackend::setVolume(Channel channel, int volume)
+{
     std::lock_guard lock(mutex);
     Voice* voice = voices ? voices->find(channel) : nullptr;
-    if (!voice) return false;
+    if (!voice)
+        return false;
     alSourcef(voice->source, AL_GAIN, static_cast<float>(std::clamp(volume, 0, VOLUME_MAX)) / VOLUME_MAX);
     return true;
 }
 
-bool OpenALBackend::set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity) {
+bool OpenALBackend::set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity)
+{
     std::lock_guard lock(mutex);
     Voice* voice = voices ? voices->find(channel) : nullptr;
-    if (!voice || !voice->is3D) return false;
+    if (!voice || !voice->is3D)
+        return false;
     setSourceVector(voice->source, AL_POSITION, position);
     setSourceVector(voice->source, AL_VELOCITY, velocity);
     return true;
 }
 
-bool OpenALBackend::stopSound(Channel channel) {
+bool OpenALBackend::stopSound(Channel channel)
+{
     std::lock_guard lock(mutex);
     Voice* voice = voices ? voices->find(channel) : nullptr;
-    if (!voice) return false;
+    if (!voice)
+        return false;
     release(*voice);
     return true;
 }
 
 void OpenALBackend::setListenerAttributes(const Vec3& position, const Vec3& velocity, const Vec3& forward,
-                                          const Vec3& up) {
+                                          const Vec3& up)
+{
     std::lock_guard lock(mutex);
-    if (!output) return;
+    if (!output)
+        return;
     alListener3f(AL_POSITION, position.x, position.y, -position.z);
     alListener3f(AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
     const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-bool OpenALBackend::setReverbProperties(const ReverbProperties& properties) {
+bool OpenALBackend::setReverbProperties(const ReverbProperties& properties)
+{
     std::lock_guard lock(mutex);
-    if (!reverb) return false;
+    if (!reverb)
+        return false;
     reverb->apply(toEfxReverb(properties));
     return true;
 }
@@ -379,13 +454,16 @@ bool OpenALBackend::setReverbProperties(const ReverbProperties& properties) {
 void OpenALBackend::update() {}
 
 // The listener's gain scales everything the context mixes.
-void OpenALBackend::setMasterVolume(int volume) {
+void OpenALBackend::setMasterVolume(int volume)
+{
     std::lock_guard lock(mutex);
     masterGain = static_cast<float>(std::clamp(volume, 0, VOLUME_MAX)) / VOLUME_MAX;
-    if (output) alListenerf(AL_GAIN, masterGain);
+    if (output)
+        alListenerf(AL_GAIN, masterGain);
 }
 
-void OpenALBackend::render(float* interleaved, int frames) {
+void OpenALBackend::render(float* interleaved, int frames)
+{
     std::lock_guard lock(mutex);
     if (!output) {
         std::fill_n(interleaved, static_cast<std::size_t>(std::max(frames, 0)) * 2, 0.0f);
@@ -399,14 +477,18 @@ void OpenALBackend::render(float* interleaved, int frames) {
     }
 }
 
-void OpenALBackend::serviceStreams() {
-    if (!voices) return;
+void OpenALBackend::serviceStreams()
+{
+    if (!voices)
+        return;
     for (Voice& voice : voices->all()) {
-        if (voice.use == Voice::Use::stream && !streams.at(voice.stream).player->service()) voice.use = Voice::Use::idle;
+        if (voice.use == Voice::Use::stream && !streams.at(voice.stream).player->service())
+            voice.use = Voice::Use::idle;
     }
 }
 
-void OpenALBackend::startWorker() {
+void OpenALBackend::startWorker()
+{
     worker = std::jthread([this](std::stop_token stop) {
         auto lastMix = std::chrono::steady_clock::now();
         while (!stop.stop_requested()) {
@@ -417,22 +499,28 @@ void OpenALBackend::startWorker() {
     });
 }
 
-void OpenALBackend::stopWorker() {
-    if (!worker.joinable()) return;
+void OpenALBackend::stopWorker()
+{
+    if (!worker.joinable())
+        return;
     worker.request_stop();
     worker.join();
 }
 
-void OpenALBackend::workerTick(std::chrono::steady_clock::time_point& lastMix) {
+void OpenALBackend::workerTick(std::chrono::steady_clock::time_point& lastMix)
+{
     std::lock_guard lock(mutex);
     serviceStreams();
-    if (!silent) return;
+    if (!silent)
+        return;
     // Without a device the mix still advances in real time, so sounds end and voices
     // free up as they would when heard.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastMix > MAX_CATCH_UP) lastMix = now - MAX_CATCH_UP;
+    if (now - lastMix > MAX_CATCH_UP)
+        lastMix = now - MAX_CATCH_UP;
     const int frames = static_cast<int>(std::chrono::duration<double>(now - lastMix).count() * output->mixRate());
-    if (frames <= 0) return;
+    if (frames <= 0)
+        return;
     lastMix += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(static_cast<double>(frames) / output->mixRate()));
     discarded.resize(static_cast<std::size_t>(frames) * 2);

@@ -10,25 +10,32 @@ namespace QEL::audio {
 namespace {
 
 // EFX rejects pan vectors longer than 1.
-void copyPan(const float (&from)[3], float (&to)[3]) {
+void copyPan(const float (&from)[3], float (&to)[3])
+{
     const float length = std::sqrt(from[0] * from[0] + from[1] * from[1] + from[2] * from[2]);
     const float scale = length > 1.0f ? 1.0f / length : 1.0f;
-    for (int i = 0; i < 3; ++i) to[i] = from[i] * scale;
+    for (int i = 0; i < 3; ++i)
+        to[i] = from[i] * scale;
 }
 
-float gainWithin(float millibels, float low, float high) {
+float gainWithin(float millibels, float low, float high)
+{
     return std::clamp(millibelsToGain(millibels), low, high);
 }
 
 }  // namespace
 
-float millibelsToGain(float millibels) { return std::pow(10.0f, millibels / 2000.0f); }
+float millibelsToGain(float millibels)
+{
+    return std::pow(10.0f, millibels / 2000.0f);
+}
 
-EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& p) {
+EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& p)
+{
     EFXEAXREVERBPROPERTIES e{};
     const float size = p.environmentSize;
-    e.flDensity = std::clamp(size * size * size / 16.0f * p.density / 100.0f, AL_EAXREVERB_MIN_DENSITY,
-                             AL_EAXREVERB_MAX_DENSITY);
+    e.flDensity =
+        std::clamp(size * size * size / 16.0f * p.density / 100.0f, AL_EAXREVERB_MIN_DENSITY, AL_EAXREVERB_MAX_DENSITY);
     e.flDiffusion = std::clamp(p.environmentDiffusion * p.diffusion / 100.0f, AL_EAXREVERB_MIN_DIFFUSION,
                                AL_EAXREVERB_MAX_DIFFUSION);
     e.flGain = gainWithin(p.room, AL_EAXREVERB_MIN_GAIN, AL_EAXREVERB_MAX_GAIN);
@@ -52,8 +59,8 @@ EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& p) {
         std::clamp(p.modulationTime, AL_EAXREVERB_MIN_MODULATION_TIME, AL_EAXREVERB_MAX_MODULATION_TIME);
     e.flModulationDepth =
         std::clamp(p.modulationDepth, AL_EAXREVERB_MIN_MODULATION_DEPTH, AL_EAXREVERB_MAX_MODULATION_DEPTH);
-    e.flAirAbsorptionGainHF = gainWithin(p.airAbsorptionHF, AL_EAXREVERB_MIN_AIR_ABSORPTION_GAINHF,
-                                         AL_EAXREVERB_MAX_AIR_ABSORPTION_GAINHF);
+    e.flAirAbsorptionGainHF =
+        gainWithin(p.airAbsorptionHF, AL_EAXREVERB_MIN_AIR_ABSORPTION_GAINHF, AL_EAXREVERB_MAX_AIR_ABSORPTION_GAINHF);
     e.flHFReference = std::clamp(p.hfReference, AL_EAXREVERB_MIN_HFREFERENCE, AL_EAXREVERB_MAX_HFREFERENCE);
     e.flLFReference = std::clamp(p.lfReference, AL_EAXREVERB_MIN_LFREFERENCE, AL_EAXREVERB_MAX_LFREFERENCE);
     e.flRoomRolloffFactor =

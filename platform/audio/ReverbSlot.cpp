@@ -7,7 +7,8 @@ namespace QEL::audio {
 
 namespace {
 
-bool setEffectType(ALuint effect, ALint type) {
+bool setEffectType(ALuint effect, ALint type)
+{
     alGetError();
     alEffecti(effect, AL_EFFECT_TYPE, type);
     return alGetError() == AL_NO_ERROR;
@@ -15,12 +16,14 @@ bool setEffectType(ALuint effect, ALint type) {
 
 }  // namespace
 
-std::unique_ptr<ReverbSlot> ReverbSlot::create() {
+std::unique_ptr<ReverbSlot> ReverbSlot::create()
+{
     ALuint slot = 0;
     ALuint effect = 0;
     alGetError();
     alGenAuxiliaryEffectSlots(1, &slot);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
+    if (alGetError() != AL_NO_ERROR)
+        return nullptr;
     alGenEffects(1, &effect);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteAuxiliaryEffectSlots(1, &slot);
@@ -36,22 +39,28 @@ std::unique_ptr<ReverbSlot> ReverbSlot::create() {
 }
 
 ReverbSlot::ReverbSlot(unsigned slotId, unsigned effectId, bool extended)
-    : slotId(slotId), effectId(effectId), extended(extended) {}
+    : slotId(slotId), effectId(effectId), extended(extended)
+{}
 
-ReverbSlot::~ReverbSlot() {
+ReverbSlot::~ReverbSlot()
+{
     alAuxiliaryEffectSloti(slotId, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
     alDeleteEffects(1, &effectId);
     alDeleteAuxiliaryEffectSlots(1, &slotId);
 }
 
-void ReverbSlot::apply(const EFXEAXREVERBPROPERTIES& reverb) {
-    if (extended) applyExtended(reverb);
-    else applyStandard(reverb);
+void ReverbSlot::apply(const EFXEAXREVERBPROPERTIES& reverb)
+{
+    if (extended)
+        applyExtended(reverb);
+    else
+        applyStandard(reverb);
     // A slot holds a copy of its effect: it must be given the effect again to hear changes.
     alAuxiliaryEffectSloti(slotId, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(effectId));
 }
 
-void ReverbSlot::applyExtended(const EFXEAXREVERBPROPERTIES& r) {
+void ReverbSlot::applyExtended(const EFXEAXREVERBPROPERTIES& r)
+{
     alEffectf(effectId, AL_EAXREVERB_DENSITY, r.flDensity);
     alEffectf(effectId, AL_EAXREVERB_DIFFUSION, r.flDiffusion);
     alEffectf(effectId, AL_EAXREVERB_GAIN, r.flGain);
@@ -77,7 +86,8 @@ void ReverbSlot::applyExtended(const EFXEAXREVERBPROPERTIES& r) {
     alEffecti(effectId, AL_EAXREVERB_DECAY_HFLIMIT, r.iDecayHFLimit);
 }
 
-void ReverbSlot::applyStandard(const EFXEAXREVERBPROPERTIES& r) {
+void ReverbSlot::applyStandard(const EFXEAXREVERBPROPERTIES& r)
+{
     alEffectf(effectId, AL_REVERB_DENSITY, r.flDensity);
     alEffectf(effectId, AL_REVERB_DIFFUSION, r.flDiffusion);
     alEffectf(effectId, AL_REVERB_GAIN, r.flGain);

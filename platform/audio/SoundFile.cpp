@@ -8,17 +8,20 @@ namespace {
 
 constexpr std::size_t READ_BLOCK_FRAMES = 4096;
 
-void mixDown(const std::int16_t* in, int channels, std::size_t frames, std::int16_t* out) {
+void mixDown(const std::int16_t* in, int channels, std::size_t frames, std::int16_t* out)
+{
     for (std::size_t frame = 0; frame < frames; ++frame) {
         int sum = 0;
-        for (int c = 0; c < channels; ++c) sum += in[frame * channels + c];
+        for (int c = 0; c < channels; ++c)
+            sum += in[frame * channels + c];
         out[frame] = static_cast<std::int16_t>(sum / channels);
     }
 }
 
 }  // namespace
 
-std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, bool mono, std::string& error) {
+std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, bool mono, std::string& error)
+{
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -35,23 +38,30 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, bool mono, s
 }
 
 SoundFile::SoundFile(SNDFILE* file, int fileChannels, int outputChannels, int rate)
-    : file(file), fileChannels(fileChannels), outputChannels(outputChannels), rate(rate) {}
+    : file(file), fileChannels(fileChannels), outputChannels(outputChannels), rate(rate)
+{}
 
-SoundFile::~SoundFile() { sf_close(file); }
+SoundFile::~SoundFile()
+{
+    sf_close(file);
+}
 
-std::size_t SoundFile::read(std::int16_t* out, std::size_t frames) {
+std::size_t SoundFile::read(std::int16_t* out, std::size_t frames)
+{
     if (fileChannels == outputChannels) {
         const sf_count_t got = sf_readf_short(file, out, static_cast<sf_count_t>(frames));
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     scratch.resize(frames * fileChannels);
     const sf_count_t got = sf_readf_short(file, scratch.data(), static_cast<sf_count_t>(frames));
-    if (got <= 0) return 0;
+    if (got <= 0)
+        return 0;
     mixDown(scratch.data(), fileChannels, static_cast<std::size_t>(got), out);
     return static_cast<std::size_t>(got);
 }
 
-std::vector<std::int16_t> SoundFile::readAll() {
+std::vector<std::int16_t> SoundFile::readAll()
+{
     // The header's frame count is not trusted: a truncated file holds fewer frames.
     std::vector<std::int16_t> samples;
     std::size_t frames = 0;
@@ -59,12 +69,16 @@ std::vector<std::int16_t> SoundFile::readAll() {
         samples.resize((frames + READ_BLOCK_FRAMES) * outputChannels);
         const std::size_t got = read(samples.data() + frames * outputChannels, READ_BLOCK_FRAMES);
         frames += got;
-        if (got == 0) break;
+        if (got == 0)
+            break;
     }
     samples.resize(frames * outputChannels);
     return samples;
 }
 
-bool SoundFile::rewind() { return sf_seek(file, 0, SEEK_SET) == 0; }
+bool SoundFile::rewind()
+{
+    return sf_seek(file, 0, SEEK_SET) == 0;
+}
 
 }  // namespace QEL::audio

@@ -5,17 +5,20 @@
 namespace QEL::audio {
 
 StreamPlayer::StreamPlayer(std::unique_ptr<SoundFile> soundFile, bool loop)
-    : file(std::move(soundFile)), looping(loop), pcm(CHUNK_FRAMES * file->channels()) {
+    : file(std::move(soundFile)), looping(loop), pcm(CHUNK_FRAMES * file->channels())
+{
     alGenBuffers(BUFFER_COUNT, buffers.data());
     idleBuffers.assign(buffers.begin(), buffers.end());
 }
 
-StreamPlayer::~StreamPlayer() {
+StreamPlayer::~StreamPlayer()
+{
     stop();
     alDeleteBuffers(BUFFER_COUNT, buffers.data());
 }
 
-bool StreamPlayer::start(unsigned voiceSource) {
+bool StreamPlayer::start(unsigned voiceSource)
+{
     stop();
     source = voiceSource;
     atEnd = !file->rewind();
@@ -31,8 +34,10 @@ bool StreamPlayer::start(unsigned voiceSource) {
     return true;
 }
 
-bool StreamPlayer::service() {
-    if (source == 0) return false;
+bool StreamPlayer::service()
+{
+    if (source == 0)
+        return false;
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
@@ -46,35 +51,42 @@ bool StreamPlayer::service() {
     ALint queued = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    if (state == AL_STOPPED && queued > 0) alSourcePlay(source);  // it ran dry: carry on
+    if (state == AL_STOPPED && queued > 0)
+        alSourcePlay(source);  // it ran dry: carry on
     return queued > 0;
 }
 
-void StreamPlayer::stop() {
-    if (source == 0) return;
+void StreamPlayer::stop()
+{
+    if (source == 0)
+        return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);  // detaches the whole queue
     idleBuffers.assign(buffers.begin(), buffers.end());
     source = 0;
 }
 
-void StreamPlayer::queueFreshBuffers() {
+void StreamPlayer::queueFreshBuffers()
+{
     while (!idleBuffers.empty() && fill(idleBuffers.back())) {
         alSourceQueueBuffers(source, 1, &idleBuffers.back());
         idleBuffers.pop_back();
     }
 }
 
-bool StreamPlayer::fill(unsigned buffer) {
+bool StreamPlayer::fill(unsigned buffer)
+{
     const std::size_t frames = decode(pcm.data(), CHUNK_FRAMES);
-    if (frames == 0) return false;
+    if (frames == 0)
+        return false;
     const ALenum format = file->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const auto bytes = static_cast<ALsizei>(frames * file->channels() * sizeof(std::int16_t));
     alBufferData(buffer, format, pcm.data(), bytes, file->sampleRate());
     return true;
 }
 
-std::size_t StreamPlayer::decode(std::int16_t* out, std::size_t frames) {
+std::size_t StreamPlayer::decode(std::int16_t* out, std::size_t frames)
+{
     std::size_t done = 0;
     bool justRewound = false;  // a file that gives nothing even from its start has ended
     while (done < frames && !atEnd) {

@@ -32,8 +32,8 @@ public:
                                               MultisampleType multiSample, uint32_t* quality) = 0;
     // `window` is the native window (an SDL_Window* made with SDL_WINDOW_OPENGL); it takes
     // the place of the parameters' deviceWindow when that is null.
-    virtual Result createDevice(DeviceType type, void* window, uint32_t behaviorFlags,
-                                PresentParameters& parameters, std::unique_ptr<Device>& out) = 0;
+    virtual Result createDevice(DeviceType type, void* window, uint32_t behaviorFlags, PresentParameters& parameters,
+                                std::unique_ptr<Device>& out) = 0;
 };
 
 // The OpenGL adapter of the default display, reporting the given shader model; null when

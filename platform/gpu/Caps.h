@@ -24,10 +24,22 @@ struct DisplayMode {
 
 // Shader versions are encoded as Direct3D 9 encodes them: a stage tag in the high word,
 // the major version in bits 8-15 and the minor version in bits 0-7.
-constexpr uint32_t vertexShaderVersion(uint32_t major, uint32_t minor) { return 0xFFFE0000u | major << 8 | minor; }
-constexpr uint32_t pixelShaderVersion(uint32_t major, uint32_t minor) { return 0xFFFF0000u | major << 8 | minor; }
-constexpr uint32_t shaderMajor(uint32_t version) { return version >> 8 & 0xFF; }
-constexpr uint32_t shaderMinor(uint32_t version) { return version & 0xFF; }
+constexpr uint32_t vertexShaderVersion(uint32_t major, uint32_t minor)
+{
+    return 0xFFFE0000u | major << 8 | minor;
+}
+constexpr uint32_t pixelShaderVersion(uint32_t major, uint32_t minor)
+{
+    return 0xFFFF0000u | major << 8 | minor;
+}
+constexpr uint32_t shaderMajor(uint32_t version)
+{
+    return version >> 8 & 0xFF;
+}
+constexpr uint32_t shaderMinor(uint32_t version)
+{
+    return version & 0xFF;
+}
 
 struct Caps {
     DeviceType deviceType = DeviceType::Hal;

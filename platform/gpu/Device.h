@@ -85,8 +85,8 @@ public:
     virtual Result drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
     // Indices are relative to `baseVertex`; only vertices minIndex .. minIndex + vertexCount - 1
     // are referenced.
-    virtual Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
-                                        uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount) = 0;
+    virtual Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                        uint32_t startIndex, uint32_t primitiveCount) = 0;
 
     // --- textures ---------------------------------------------------------------------
     // `levels` 0 makes the whole chain down to 1x1.
@@ -94,9 +94,8 @@ public:
                                  Pool pool, std::unique_ptr<Texture>& out) = 0;
     virtual Result createCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
                                      std::unique_ptr<CubeTexture>& out) = 0;
-    virtual Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
-                                       uint32_t usage, Format format, Pool pool,
-                                       std::unique_ptr<VolumeTexture>& out) = 0;
+    virtual Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                       Format format, Pool pool, std::unique_ptr<VolumeTexture>& out) = 0;
 
     // --- programs ---------------------------------------------------------------------
     virtual Result createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out) = 0;

@@ -22,7 +22,8 @@ uint32_t rowPitch(Format format, uint32_t width);
 // Rows of texels, or of blocks, in a level of that height.
 uint32_t rowCount(Format format, uint32_t height);
 // Size of level `level` of a chain whose level 0 is `size`, never below 1.
-constexpr uint32_t levelSize(uint32_t size, uint32_t level) {
+constexpr uint32_t levelSize(uint32_t size, uint32_t level)
+{
     const uint32_t shifted = level < 32 ? size >> level : 0;
     return shifted > 0 ? shifted : 1;
 }

@@ -6,7 +6,8 @@
 
 namespace QEL::gpu {
 
-constexpr uint32_t fourCC(char a, char b, char c, char d) {
+constexpr uint32_t fourCC(char a, char b, char c, char d)
+{
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
 }
@@ -54,13 +55,21 @@ inline constexpr uint32_t Discard = 0x2000;
 }  // namespace lock
 
 enum class CubeFace : uint32_t {
-    PositiveX = 0, NegativeX = 1, PositiveY = 2, NegativeY = 3, PositiveZ = 4, NegativeZ = 5,
+    PositiveX = 0,
+    NegativeX = 1,
+    PositiveY = 2,
+    NegativeY = 3,
+    PositiveZ = 4,
+    NegativeZ = 5,
 };
 
 // 0 none, 1 non-maskable, 2..16 samples per pixel.
 enum class MultisampleType : uint32_t { None = 0, NonMaskable = 1 };
 
-constexpr MultisampleType samples(uint32_t count) { return static_cast<MultisampleType>(count); }
+constexpr MultisampleType samples(uint32_t count)
+{
+    return static_cast<MultisampleType>(count);
+}
 
 struct SurfaceDesc {
     Format format = Format::Unknown;

@@ -15,10 +15,14 @@ inline constexpr uint32_t maxTextureStages = 8;
 inline constexpr uint32_t maxActiveLights = 8;
 inline constexpr uint32_t renderStateCount = 210;  // codes 0-209
 
-constexpr bool validRenderState(RenderState state) { return static_cast<uint32_t>(state) < renderStateCount; }
+constexpr bool validRenderState(RenderState state)
+{
+    return static_cast<uint32_t>(state) < renderStateCount;
+}
 
 // World, view, projection and the eight texture transforms.
-constexpr bool validTransform(TransformType type) {
+constexpr bool validTransform(TransformType type)
+{
     const auto code = static_cast<uint32_t>(type);
     return type == TransformType::World || type == TransformType::View || type == TransformType::Projection ||
            (code >= 16 && code < 16 + maxTextureStages);

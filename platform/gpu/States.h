@@ -81,24 +81,56 @@ enum class RenderState : uint32_t {
 };
 
 // Float-valued states (fog start, point size, depth bias, ...) carry the float's bits.
-constexpr uint32_t floatBits(float value) { return std::bit_cast<uint32_t>(value); }
-constexpr float bitsFloat(uint32_t bits) { return std::bit_cast<float>(bits); }
+constexpr uint32_t floatBits(float value)
+{
+    return std::bit_cast<uint32_t>(value);
+}
+constexpr float bitsFloat(uint32_t bits)
+{
+    return std::bit_cast<float>(bits);
+}
 
 enum class FillMode : uint32_t { Point = 1, Wireframe = 2, Solid = 3 };
 enum class ShadeMode : uint32_t { Flat = 1, Gouraud = 2 };
 // Which screen-space winding is removed: Cw culls clockwise triangles.
 enum class CullMode : uint32_t { None = 1, Cw = 2, Ccw = 3 };
 enum class Blend : uint32_t {
-    Zero = 1, One = 2, SrcColor = 3, InvSrcColor = 4, SrcAlpha = 5, InvSrcAlpha = 6,
-    DestAlpha = 7, InvDestAlpha = 8, DestColor = 9, InvDestColor = 10, SrcAlphaSat = 11,
-    BothSrcAlpha = 12, BothInvSrcAlpha = 13, BlendFactor = 14, InvBlendFactor = 15,
+    Zero = 1,
+    One = 2,
+    SrcColor = 3,
+    InvSrcColor = 4,
+    SrcAlpha = 5,
+    InvSrcAlpha = 6,
+    DestAlpha = 7,
+    InvDestAlpha = 8,
+    DestColor = 9,
+    InvDestColor = 10,
+    SrcAlphaSat = 11,
+    BothSrcAlpha = 12,
+    BothInvSrcAlpha = 13,
+    BlendFactor = 14,
+    InvBlendFactor = 15,
 };
 enum class BlendOp : uint32_t { Add = 1, Subtract = 2, RevSubtract = 3, Min = 4, Max = 5 };
 enum class Cmp : uint32_t {
-    Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8,
+    Never = 1,
+    Less = 2,
+    Equal = 3,
+    LessEqual = 4,
+    Greater = 5,
+    NotEqual = 6,
+    GreaterEqual = 7,
+    Always = 8,
 };
 enum class StencilOp : uint32_t {
-    Keep = 1, Zero = 2, Replace = 3, IncrSat = 4, DecrSat = 5, Invert = 6, Incr = 7, Decr = 8,
+    Keep = 1,
+    Zero = 2,
+    Replace = 3,
+    IncrSat = 4,
+    DecrSat = 5,
+    Invert = 6,
+    Incr = 7,
+    Decr = 8,
 };
 enum class FogMode : uint32_t { None = 0, Exp = 1, Exp2 = 2, Linear = 3 };
 enum class MaterialColorSource : uint32_t { Material = 0, Color1 = 1, Color2 = 2 };

@@ -17,13 +17,20 @@ enum class Result : uint32_t {
     DeviceLost = 0x88760868,
 };
 
-constexpr bool succeeded(Result result) { return result == Result::Ok; }
-constexpr bool failed(Result result) { return result != Result::Ok; }
+constexpr bool succeeded(Result result)
+{
+    return result == Result::Ok;
+}
+constexpr bool failed(Result result)
+{
+    return result != Result::Ok;
+}
 
 // A colour packed as 0xAARRGGBB.
 using Color = uint32_t;
 
-constexpr Color argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+constexpr Color argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
     return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }
 

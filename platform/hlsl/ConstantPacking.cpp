@@ -11,19 +11,28 @@ namespace QEL::hlsl {
 namespace {
 
 template <typename T>
-T clampedInteger(double value) {
-    if (std::isnan(value)) return 0;
+T clampedInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
     const double low = static_cast<double>(std::numeric_limits<T>::min());
     const double high = static_cast<double>(std::numeric_limits<T>::max());
     return static_cast<T>(std::clamp(std::trunc(value), low, high));
 }
 
-uint32_t encodeWord(ConstantStorage::Word word, double value) {
+uint32_t encodeWord(ConstantStorage::Word word, double value)
+{
     uint32_t bits = 0;
     switch (word) {
-    case ConstantStorage::Word::Bool: bits = value != 0.0 ? 1u : 0u; break;
-    case ConstantStorage::Word::Int: bits = static_cast<uint32_t>(clampedInteger<int32_t>(value)); break;
-    case ConstantStorage::Word::UInt: bits = clampedInteger<uint32_t>(value); break;
+    case ConstantStorage::Word::Bool:
+        bits = value != 0.0 ? 1u : 0u;
+        break;
+    case ConstantStorage::Word::Int:
+        bits = static_cast<uint32_t>(clampedInteger<int32_t>(value));
+        break;
+    case ConstantStorage::Word::UInt:
+        bits = clampedInteger<uint32_t>(value);
+        break;
     case ConstantStorage::Word::Float: {
         const float f = static_cast<float>(value);
         std::memcpy(&bits, &f, sizeof bits);
@@ -33,14 +42,16 @@ uint32_t encodeWord(ConstantStorage::Word word, double value) {
     return bits;
 }
 
-void appendWord(std::vector<uint8_t>& bytes, uint32_t word) {
+void appendWord(std::vector<uint8_t>& bytes, uint32_t word)
+{
     const auto* raw = reinterpret_cast<const uint8_t*>(&word);
     bytes.insert(bytes.end(), raw, raw + sizeof word);
 }
 
 }  // namespace
 
-std::vector<ConstantWrite> packConstant(const Constant& constant, const ValueSource& values) {
+std::vector<ConstantWrite> packConstant(const Constant& constant, const ValueSource& values)
+{
     const ConstantDesc& desc = constant.desc;
     const ConstantStorage& storage = constant.storage;
     const uint32_t count = std::min(values.count, desc.rows * desc.columns);

@@ -17,9 +17,9 @@ struct ConstantDesc {
     std::string name;
     ConstantClass constantClass = ConstantClass::Scalar;
     ConstantType type = ConstantType::Float;
-    uint32_t rows = 1;     // matrices: rows of floatRxC; 1 otherwise
-    uint32_t columns = 1;  // vector size, or columns of floatRxC
-    uint32_t elements = 1; // array length, 1 for a single value
+    uint32_t rows = 1;      // matrices: rows of floatRxC; 1 otherwise
+    uint32_t columns = 1;   // vector size, or columns of floatRxC
+    uint32_t elements = 1;  // array length, 1 for a single value
     uint32_t samplerIndex = 0;
     bool operator==(const ConstantDesc&) const = default;
 };

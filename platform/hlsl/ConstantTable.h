@@ -25,7 +25,8 @@ public:
 
     uint32_t size() const { return static_cast<uint32_t>(constants.size()); }
     // `handle` must be below size().
-    const ConstantDesc& desc(Handle handle) const {
+    const ConstantDesc& desc(Handle handle) const
+    {
         assert(handle < size());
         return constants[handle].desc;
     }

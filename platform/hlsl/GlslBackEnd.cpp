@@ -28,60 +28,74 @@ struct StageNames {
     const char* samplerPrefix;
 };
 
-StageNames namesOf(ShaderStage stage) {
-    if (stage == ShaderStage::Vertex) return {"vertex", "VertexConstants", "vertexConstants", "vertexSampler"};
+StageNames namesOf(ShaderStage stage)
+{
+    if (stage == ShaderStage::Vertex)
+        return {"vertex", "VertexConstants", "vertexConstants", "vertexSampler"};
     return {"pixel", "PixelConstants", "pixelConstants", "pixelSampler"};
 }
 
-std::string_view directionLabel(InterfaceDirection direction) {
+std::string_view directionLabel(InterfaceDirection direction)
+{
     return direction == InterfaceDirection::Input ? "input" : "output";
 }
 
 class Translation {
 public:
     Translation(ShaderStage stage, const std::vector<GlobalDeclaration>& globals)
-        : stage(stage), names(namesOf(stage)), globals(globals) {}
-    ~Translation() {
-        if (context) spvc_context_destroy(context);
+        : stage(stage), names(namesOf(stage)), globals(globals)
+    {}
+    ~Translation()
+    {
+        if (context)
+            spvc_context_destroy(context);
     }
     Translation(const Translation&) = delete;
     Translation& operator=(const Translation&) = delete;
 
-    BackEndResult run(const std::vector<uint32_t>& spirv) {
+    BackEndResult run(const std::vector<uint32_t>& spirv)
+    {
         if (load(spirv)) {
             placeInterface(SPVC_RESOURCE_TYPE_STAGE_INPUT, InterfaceDirection::Input);
             placeInterface(SPVC_RESOURCE_TYPE_STAGE_OUTPUT, InterfaceDirection::Output);
             reflectConstantBlock();
             reflectSamplers();
             rejectSeparateSamplers();
-            if (result.messages.empty()) emit();
+            if (result.messages.empty())
+                emit();
         }
-        if (!result.messages.empty()) return {{}, {}, std::move(result.messages)};
+        if (!result.messages.empty())
+            return {{}, {}, std::move(result.messages)};
         sortByDeclaration();
         return std::move(result);
     }
 
 private:
-    void error(std::string_view text) {
+    void error(std::string_view text)
+    {
         result.messages += "ERROR: ";
         result.messages += text;
         result.messages += '\n';
     }
 
-    bool check(spvc_result status) {
-        if (status == SPVC_SUCCESS) return true;
+    bool check(spvc_result status)
+    {
+        if (status == SPVC_SUCCESS)
+            return true;
         error(spvc_context_get_last_error_string(context));
         return false;
     }
 
-    bool load(const std::vector<uint32_t>& spirv) {
+    bool load(const std::vector<uint32_t>& spirv)
+    {
         if (spvc_context_create(&context) != SPVC_SUCCESS) {
             context = nullptr;
             error("cannot start the GLSL translation");
             return false;
         }
         spvc_parsed_ir ir = nullptr;
-        if (!check(spvc_context_parse_spirv(context, spirv.data(), spirv.size(), &ir))) return false;
+        if (!check(spvc_context_parse_spirv(context, spirv.data(), spirv.size(), &ir)))
+            return false;
         if (!check(spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
                                                 &compiler)))
             return false;
@@ -92,10 +106,12 @@ private:
                check(spvc_compiler_create_shader_resources_for_active_variables(compiler, &resources, active));
     }
 
-    std::vector<spvc_reflected_resource> resourcesOf(spvc_resource_type type) {
+    std::vector<spvc_reflected_resource> resourcesOf(spvc_resource_type type)
+    {
         const spvc_reflected_resource* list = nullptr;
         size_t count = 0;
-        if (!check(spvc_resources_get_resource_list_for_type(resources, type, &list, &count))) return {};
+        if (!check(spvc_resources_get_resource_list_for_type(resources, type, &list, &count)))
+            return {};
         return {list, list + count};
     }
 
@@ -103,15 +119,16 @@ private:
 
     // --- inputs and outputs ---------------------------------------------------------
 
-    void placeInterface(spvc_resource_type type, InterfaceDirection direction) {
+    void placeInterface(spvc_resource_type type, InterfaceDirection direction)
+    {
         std::set<int> usedLocations;
         for (const auto& variable : resourcesOf(type)) {
             const std::string semantic =
                 spvc_compiler_get_decoration_string(compiler, variable.id, SpvDecorationUserSemantic);
             const auto slot = interfaceSlot(stage, direction, semantic, arrayElement(variable.name));
             if (semantic.empty()) {
-                error("the " + std::string(names.label) + " program " + std::string(directionLabel(direction)) +
-                      " '" + variable.name + "' has no semantic");
+                error("the " + std::string(names.label) + " program " + std::string(directionLabel(direction)) + " '" +
+                      variable.name + "' has no semantic");
             } else if (!slot) {
                 error("'" + semantic + "' is not a " + std::string(names.label) + " program " +
                       std::string(directionLabel(direction)) + " semantic");
@@ -131,31 +148,41 @@ private:
 
     // The front end splits an array input or output into one variable per element, named
     // "uv[2]", each still carrying the array's semantic.
-    static uint32_t arrayElement(std::string_view name) {
-        if (name.empty() || name.back() != ']') return 0;
+    static uint32_t arrayElement(std::string_view name)
+    {
+        if (name.empty() || name.back() != ']')
+            return 0;
         const size_t open = name.rfind('[');
-        if (open == std::string_view::npos) return 0;
+        if (open == std::string_view::npos)
+            return 0;
         uint32_t element = 0;
         for (char c : name.substr(open + 1, name.size() - open - 2)) {
-            if (c < '0' || c > '9') return 0;
+            if (c < '0' || c > '9')
+                return 0;
             element = element * 10 + static_cast<uint32_t>(c - '0');
         }
         return element;
     }
 
-    static unsigned builtInOf(InterfaceSlot::Kind kind) {
+    static unsigned builtInOf(InterfaceSlot::Kind kind)
+    {
         switch (kind) {
-        case InterfaceSlot::Kind::Position: return SpvBuiltInPosition;
-        case InterfaceSlot::Kind::PointSize: return SpvBuiltInPointSize;
-        default: return SpvBuiltInFragDepth;
+        case InterfaceSlot::Kind::Position:
+            return SpvBuiltInPosition;
+        case InterfaceSlot::Kind::PointSize:
+            return SpvBuiltInPointSize;
+        default:
+            return SpvBuiltInFragDepth;
         }
     }
 
     // --- uniform values -------------------------------------------------------------
 
-    void reflectConstantBlock() {
+    void reflectConstantBlock()
+    {
         const auto blocks = resourcesOf(SPVC_RESOURCE_TYPE_UNIFORM_BUFFER);
-        if (blocks.empty()) return;
+        if (blocks.empty())
+            return;
         if (blocks.size() > 1) {
             error("constant buffers are not supported; declare constants at global scope");
             return;
@@ -163,46 +190,57 @@ private:
         const spvc_reflected_resource& block = blocks.front();
         const spvc_type blockType = typeOf(block.base_type_id);
         size_t blockSize = 0;
-        if (!check(spvc_compiler_get_declared_struct_size(compiler, blockType, &blockSize))) return;
+        if (!check(spvc_compiler_get_declared_struct_size(compiler, blockType, &blockSize)))
+            return;
         result.code.constantBlockSize = static_cast<uint32_t>((blockSize + 15) / 16 * 16);
 
-        for (unsigned member : activeMembers(block.id)) reflectMember(block.base_type_id, blockType, member);
+        for (unsigned member : activeMembers(block.id))
+            reflectMember(block.base_type_id, blockType, member);
 
         spvc_compiler_set_name(compiler, block.base_type_id, names.blockType);
         spvc_compiler_set_name(compiler, block.id, names.blockVariable);
         blockTypeId = block.base_type_id;
     }
 
-    std::set<unsigned> activeMembers(spvc_variable_id block) {
+    std::set<unsigned> activeMembers(spvc_variable_id block)
+    {
         const spvc_buffer_range* ranges = nullptr;
         size_t count = 0;
         std::set<unsigned> members;
         if (check(spvc_compiler_get_active_buffer_ranges(compiler, block, &ranges, &count)))
-            for (size_t i = 0; i < count; ++i) members.insert(ranges[i].index);
+            for (size_t i = 0; i < count; ++i)
+                members.insert(ranges[i].index);
         return members;
     }
 
-    void reflectMember(spvc_type_id blockTypeId, spvc_type blockType, unsigned member) {
+    void reflectMember(spvc_type_id blockTypeId, spvc_type blockType, unsigned member)
+    {
         Constant constant;
         constant.desc.name = spvc_compiler_get_member_name(compiler, blockTypeId, member);
         const spvc_type type = typeOf(spvc_type_get_member_type(blockType, member));
-        if (!describeValue(type, constant)) return;
+        if (!describeValue(type, constant))
+            return;
 
         unsigned offset = 0;
-        if (!check(spvc_compiler_type_struct_member_offset(compiler, blockType, member, &offset))) return;
+        if (!check(spvc_compiler_type_struct_member_offset(compiler, blockType, member, &offset)))
+            return;
         constant.storage.offset = offset;
-        if (constant.desc.constantClass == ConstantClass::Matrix && !placeMatrix(blockTypeId, blockType, member, constant))
+        if (constant.desc.constantClass == ConstantClass::Matrix &&
+            !placeMatrix(blockTypeId, blockType, member, constant))
             return;
         result.constants.push_back(constant);
-        if (constant.desc.elements > 1) addElements(blockType, member, constant);
+        if (constant.desc.elements > 1)
+            addElements(blockType, member, constant);
     }
 
     // Each element of an array is a constant of its own too, named "name[i]", so that a
     // program can index lights or bones by a loop counter and the engine still sets them
     // one by one.
-    void addElements(spvc_type blockType, unsigned member, const Constant& array) {
+    void addElements(spvc_type blockType, unsigned member, const Constant& array)
+    {
         unsigned stride = 0;
-        if (!check(spvc_compiler_type_struct_member_array_stride(compiler, blockType, member, &stride))) return;
+        if (!check(spvc_compiler_type_struct_member_array_stride(compiler, blockType, member, &stride)))
+            return;
         for (uint32_t i = 0; i < array.desc.elements; ++i) {
             Constant element = array;
             element.desc.name += "[" + std::to_string(i) + "]";
@@ -213,17 +251,23 @@ private:
     }
 
     // Type, class and shape; false (with a message) for what a constant table cannot set.
-    bool describeValue(spvc_type type, Constant& constant) {
+    bool describeValue(spvc_type type, Constant& constant)
+    {
         ConstantDesc& desc = constant.desc;
         const std::string& name = desc.name;
         if (spvc_type_get_num_array_dimensions(type) > 1) {
             error("'" + name + "': arrays of arrays are not supported as constants");
             return false;
         }
-        if (spvc_type_get_num_array_dimensions(type) == 1) desc.elements = spvc_type_get_array_dimension(type, 0);
+        if (spvc_type_get_num_array_dimensions(type) == 1)
+            desc.elements = spvc_type_get_array_dimension(type, 0);
         switch (spvc_type_get_basetype(type)) {
-        case SPVC_BASETYPE_FP32: setWord(constant, ConstantType::Float, ConstantStorage::Word::Float); break;
-        case SPVC_BASETYPE_INT32: setWord(constant, ConstantType::Int, ConstantStorage::Word::Int); break;
+        case SPVC_BASETYPE_FP32:
+            setWord(constant, ConstantType::Float, ConstantStorage::Word::Float);
+            break;
+        case SPVC_BASETYPE_INT32:
+            setWord(constant, ConstantType::Int, ConstantStorage::Word::Int);
+            break;
         case SPVC_BASETYPE_UINT32:
             // A bool lives in a 32-bit word of the block; only the declaration still says bool.
             if (declarationKind(name) == GlobalDeclaration::Kind::Bool)
@@ -231,7 +275,9 @@ private:
             else
                 setWord(constant, ConstantType::Int, ConstantStorage::Word::UInt);
             break;
-        default: error("'" + name + "': constants of this type are not supported"); return false;
+        default:
+            error("'" + name + "': constants of this type are not supported");
+            return false;
         }
         const unsigned columns = spvc_type_get_columns(type);
         const unsigned vectorSize = spvc_type_get_vector_size(type);
@@ -244,28 +290,33 @@ private:
         return true;
     }
 
-    static void setWord(Constant& constant, ConstantType type, ConstantStorage::Word word) {
+    static void setWord(Constant& constant, ConstantType type, ConstantStorage::Word word)
+    {
         constant.desc.type = type;
         constant.storage.word = word;
     }
 
     // Row i of the HLSL matrix is SPIR-V column i; the decoration says how those columns
     // sit in memory.
-    bool placeMatrix(spvc_type_id blockTypeId, spvc_type blockType, unsigned member, Constant& constant) {
+    bool placeMatrix(spvc_type_id blockTypeId, spvc_type blockType, unsigned member, Constant& constant)
+    {
         unsigned stride = 0;
-        if (!check(spvc_compiler_type_struct_member_matrix_stride(compiler, blockType, member, &stride))) return false;
+        if (!check(spvc_compiler_type_struct_member_matrix_stride(compiler, blockType, member, &stride)))
+            return false;
         const bool rowMajor = spvc_compiler_has_member_decoration(compiler, blockTypeId, member, SpvDecorationRowMajor);
         constant.storage.rowStep = rowMajor ? 4 : stride;
         constant.storage.columnStep = rowMajor ? stride : 4;
         return true;
     }
 
-    GlobalDeclaration::Kind declarationKind(const std::string& name) const {
+    GlobalDeclaration::Kind declarationKind(const std::string& name) const
+    {
         const auto* declaration = findDeclaration(name);
         return declaration ? declaration->kind : GlobalDeclaration::Kind::Other;
     }
 
-    const GlobalDeclaration* findDeclaration(const std::string& name) const {
+    const GlobalDeclaration* findDeclaration(const std::string& name) const
+    {
         const auto found = std::find_if(globals.begin(), globals.end(),
                                         [&](const GlobalDeclaration& global) { return global.name == name; });
         return found == globals.end() ? nullptr : &*found;
@@ -281,11 +332,13 @@ private:
         size_t declarationOrder;
     };
 
-    void reflectSamplers() {
+    void reflectSamplers()
+    {
         std::vector<SamplerVariable> samplers;
         for (const auto& resource : resourcesOf(SPVC_RESOURCE_TYPE_SAMPLED_IMAGE)) {
             auto sampler = describeSampler(resource);
-            if (sampler) samplers.push_back(std::move(*sampler));
+            if (sampler)
+                samplers.push_back(std::move(*sampler));
         }
         std::stable_sort(samplers.begin(), samplers.end(), [](const SamplerVariable& a, const SamplerVariable& b) {
             return a.declarationOrder < b.declarationOrder;
@@ -293,7 +346,8 @@ private:
         assignSamplerIndices(samplers);
     }
 
-    std::optional<SamplerVariable> describeSampler(const spvc_reflected_resource& resource) {
+    std::optional<SamplerVariable> describeSampler(const spvc_reflected_resource& resource)
+    {
         const std::string name = spvc_compiler_get_name(compiler, resource.id);
         if (spvc_type_get_num_array_dimensions(typeOf(resource.type_id)) > 0) {
             error("'" + name + "': arrays of samplers are not supported");
@@ -309,18 +363,25 @@ private:
                                declaration ? static_cast<size_t>(declaration - globals.data()) : globals.size()};
     }
 
-    static std::optional<ConstantType> samplerType(SpvDim dimension) {
+    static std::optional<ConstantType> samplerType(SpvDim dimension)
+    {
         switch (dimension) {
-        case SpvDim1D: return ConstantType::Sampler1D;
-        case SpvDim2D: return ConstantType::Sampler2D;
-        case SpvDim3D: return ConstantType::Sampler3D;
-        case SpvDimCube: return ConstantType::SamplerCube;
-        default: return std::nullopt;
+        case SpvDim1D:
+            return ConstantType::Sampler1D;
+        case SpvDim2D:
+            return ConstantType::Sampler2D;
+        case SpvDim3D:
+            return ConstantType::Sampler3D;
+        case SpvDimCube:
+            return ConstantType::SamplerCube;
+        default:
+            return std::nullopt;
         }
     }
 
     // Explicit registers are kept; the others take the lowest free stage in declaration order.
-    void assignSamplerIndices(const std::vector<SamplerVariable>& samplers) {
+    void assignSamplerIndices(const std::vector<SamplerVariable>& samplers)
+    {
         std::set<uint32_t> taken;
         for (const auto& sampler : samplers)
             if (sampler.explicitRegister && !taken.insert(*sampler.explicitRegister).second)
@@ -332,7 +393,8 @@ private:
             if (sampler.explicitRegister) {
                 index = *sampler.explicitRegister;
             } else {
-                while (taken.count(next)) ++next;
+                while (taken.count(next))
+                    ++next;
                 index = next++;
             }
             if (index >= samplerStageCount) {
@@ -344,7 +406,8 @@ private:
         }
     }
 
-    void addSampler(const SamplerVariable& sampler, uint32_t index) {
+    void addSampler(const SamplerVariable& sampler, uint32_t index)
+    {
         Constant constant;
         constant.desc = {sampler.name, ConstantClass::Object, sampler.type, 1, 1, 1, index};
         result.constants.push_back(std::move(constant));
@@ -353,7 +416,8 @@ private:
         samplerIds.emplace_back(sampler.id, index);
     }
 
-    void rejectSeparateSamplers() {
+    void rejectSeparateSamplers()
+    {
         if (!resourcesOf(SPVC_RESOURCE_TYPE_SEPARATE_IMAGE).empty() ||
             !resourcesOf(SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS).empty())
             error("separate texture and sampler objects are not supported; use sampler2D, sampler3D or samplerCUBE");
@@ -361,9 +425,11 @@ private:
 
     // --- output ---------------------------------------------------------------------
 
-    void emit() {
+    void emit()
+    {
         spvc_compiler_options options = nullptr;
-        if (!check(spvc_compiler_create_compiler_options(compiler, &options))) return;
+        if (!check(spvc_compiler_create_compiler_options(compiler, &options)))
+            return;
         spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
         // Bindings are the device's business (texture stages, one block per program).
@@ -374,27 +440,33 @@ private:
         // kept top row first.
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FLIP_VERTEX_Y, SPVC_TRUE);
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FIXUP_DEPTH_CONVENTION, SPVC_TRUE);
-        if (!check(spvc_compiler_install_compiler_options(compiler, options))) return;
+        if (!check(spvc_compiler_install_compiler_options(compiler, options)))
+            return;
 
         const char* source = nullptr;
-        if (!check(spvc_compiler_compile(compiler, &source))) return;
+        if (!check(spvc_compiler_compile(compiler, &source)))
+            return;
         fillCode(source);
     }
 
     // Names are read back after translation, which may have changed them to keep them unique.
-    void fillCode(std::string_view source) {
+    void fillCode(std::string_view source)
+    {
         gpu::ShaderCode& code = result.code;
         code.stage = stage;
         code.glsl = coreVersion(source);
-        if (stage == ShaderStage::Vertex && !offsetPixelCentres(code.glsl)) return;
-        if (blockTypeId) code.constantBlockName = spvc_compiler_get_name(compiler, blockTypeId);
+        if (stage == ShaderStage::Vertex && !offsetPixelCentres(code.glsl))
+            return;
+        if (blockTypeId)
+            code.constantBlockName = spvc_compiler_get_name(compiler, blockTypeId);
         for (const auto& [id, index] : samplerIds)
             code.samplers.push_back({spvc_compiler_get_name(compiler, id), index});
     }
 
     // The translated entry point becomes a function that a new main calls before it moves
     // the position by the device's pixel-centre offset.
-    bool offsetPixelCentres(std::string& glsl) {
+    bool offsetPixelCentres(std::string& glsl)
+    {
         constexpr std::string_view entry = "\nvoid main()\n";
         const size_t at = glsl.find(entry);
         if (at == std::string::npos) {
@@ -409,13 +481,16 @@ private:
         return true;
     }
 
-    static std::string coreVersion(std::string_view source) {
+    static std::string coreVersion(std::string_view source)
+    {
         constexpr std::string_view plain = "#version 330\n";
-        if (source.substr(0, plain.size()) != plain) return std::string(source);
+        if (source.substr(0, plain.size()) != plain)
+            return std::string(source);
         return "#version 330 core\n" + std::string(source.substr(plain.size()));
     }
 
-    void sortByDeclaration() {
+    void sortByDeclaration()
+    {
         auto order = [this](const Constant& constant) {
             const auto* declaration = findDeclaration(constant.desc.name);
             return declaration ? static_cast<size_t>(declaration - globals.data()) : globals.size();
@@ -438,7 +513,8 @@ private:
 }  // namespace
 
 BackEndResult translateSpirv(const std::vector<uint32_t>& spirv, ShaderStage stage,
-                             const std::vector<GlobalDeclaration>& globals) {
+                             const std::vector<GlobalDeclaration>& globals)
+{
     return Translation(stage, globals).run(spirv);
 }
 

@@ -22,9 +22,9 @@ struct GlobalDeclaration {
 };
 
 struct FrontEndResult {
-    std::vector<uint32_t> spirv;                 // empty when `messages` is not
+    std::vector<uint32_t> spirv;  // empty when `messages` is not
     std::vector<GlobalDeclaration> globals;
-    std::string messages;                        // errors and warnings, "" on a clean compile
+    std::string messages;  // errors and warnings, "" on a clean compile
 };
 
 FrontEndResult translateHlsl(std::string_view source, std::string_view entry, gpu::ShaderStage stage);

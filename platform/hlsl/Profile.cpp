@@ -25,9 +25,11 @@ constexpr std::array<std::pair<std::string_view, ShaderStage>, 11> profiles{{
 
 }  // namespace
 
-std::optional<ShaderStage> stageOfProfile(std::string_view profile) {
+std::optional<ShaderStage> stageOfProfile(std::string_view profile)
+{
     for (const auto& [text, stage] : profiles)
-        if (text == profile) return stage;
+        if (text == profile)
+            return stage;
     return std::nullopt;
 }
 

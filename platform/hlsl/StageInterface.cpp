@@ -22,23 +22,32 @@ struct ParsedSemantic {
     uint32_t index = 0;
 };
 
-std::optional<ParsedSemantic> parseSemantic(std::string_view semantic) {
+std::optional<ParsedSemantic> parseSemantic(std::string_view semantic)
+{
     size_t digits = semantic.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(semantic[digits - 1]))) --digits;
-    if (digits == 0 || semantic.size() - digits > 2) return std::nullopt;
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(semantic[digits - 1])))
+        --digits;
+    if (digits == 0 || semantic.size() - digits > 2)
+        return std::nullopt;
     ParsedSemantic parsed;
-    for (char c : semantic.substr(0, digits)) parsed.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char c : semantic.substr(digits)) parsed.index = parsed.index * 10 + static_cast<uint32_t>(c - '0');
+    for (char c : semantic.substr(0, digits))
+        parsed.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : semantic.substr(digits))
+        parsed.index = parsed.index * 10 + static_cast<uint32_t>(c - '0');
     return parsed;
 }
 
-std::optional<InterfaceSlot> location(int value) {
-    if (value < 0) return std::nullopt;
+std::optional<InterfaceSlot> location(int value)
+{
+    if (value < 0)
+        return std::nullopt;
     return InterfaceSlot{Kind::Location, value};
 }
 
-std::optional<InterfaceSlot> builtIn(Kind kind, uint32_t index) {
-    if (index != 0) return std::nullopt;
+std::optional<InterfaceSlot> builtIn(Kind kind, uint32_t index)
+{
+    if (index != 0)
+        return std::nullopt;
     return InterfaceSlot{kind, -1};
 }
 
@@ -52,19 +61,39 @@ struct Rule {
 };
 
 template <DeclUsage usage>
-std::optional<InterfaceSlot> attribute(uint32_t index) { return location(gpu::attributeLocation(usage, index)); }
+std::optional<InterfaceSlot> attribute(uint32_t index)
+{
+    return location(gpu::attributeLocation(usage, index));
+}
 
-std::optional<InterfaceSlot> colorVarying(uint32_t index) { return location(gpu::varyingLocationColor(index)); }
-std::optional<InterfaceSlot> texCoordVarying(uint32_t index) { return location(gpu::varyingLocationTexCoord(index)); }
-std::optional<InterfaceSlot> fogVarying(uint32_t index) {
+std::optional<InterfaceSlot> colorVarying(uint32_t index)
+{
+    return location(gpu::varyingLocationColor(index));
+}
+std::optional<InterfaceSlot> texCoordVarying(uint32_t index)
+{
+    return location(gpu::varyingLocationTexCoord(index));
+}
+std::optional<InterfaceSlot> fogVarying(uint32_t index)
+{
     return index == 0 ? location(gpu::varyingLocationFog()) : std::nullopt;
 }
-std::optional<InterfaceSlot> position(uint32_t index) { return builtIn(Kind::Position, index); }
-std::optional<InterfaceSlot> pointSize(uint32_t index) { return builtIn(Kind::PointSize, index); }
-std::optional<InterfaceSlot> fragDepth(uint32_t index) { return builtIn(Kind::FragDepth, index); }
+std::optional<InterfaceSlot> position(uint32_t index)
+{
+    return builtIn(Kind::Position, index);
+}
+std::optional<InterfaceSlot> pointSize(uint32_t index)
+{
+    return builtIn(Kind::PointSize, index);
+}
+std::optional<InterfaceSlot> fragDepth(uint32_t index)
+{
+    return builtIn(Kind::FragDepth, index);
+}
 // Render target n is fragment output n; the device draws into target 0 only, but a program
 // may still write more.
-std::optional<InterfaceSlot> renderTarget(uint32_t index) {
+std::optional<InterfaceSlot> renderTarget(uint32_t index)
+{
     return index < 4 ? location(static_cast<int>(index)) : std::nullopt;
 }
 
@@ -100,13 +129,16 @@ constexpr std::array rules{
 }  // namespace
 
 std::optional<InterfaceSlot> interfaceSlot(ShaderStage stage, InterfaceDirection direction, std::string_view semantic,
-                                           uint32_t element) {
+                                           uint32_t element)
+{
     const auto parsed = parseSemantic(semantic);
-    if (!parsed) return std::nullopt;
+    if (!parsed)
+        return std::nullopt;
     const auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
         return r.stage == stage && r.direction == direction && r.name == parsed->name;
     });
-    if (rule == rules.end()) return std::nullopt;
+    if (rule == rules.end())
+        return std::nullopt;
     return rule->slot(parsed->index + element);
 }
 

@@ -26,32 +26,41 @@ constexpr SidedPair sidedPairs[] = {
 
 // Until a window's first picture arrives, the X server fills what is exposed of it with
 // its background: black, not whatever lay below (a white screen while the game loads).
-void blackenBackground(SDL_Window* window) {
+void blackenBackground(SDL_Window* window)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
     Display* display = info.info.x11.display;
     XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
 }
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend()
+{
     // A closed window is reported to its procedure, which decides whether to quit, as
     // with Win32; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-    if (eventsStarted) controllers = std::make_unique<SdlControllers>();
+    if (eventsStarted)
+        controllers = std::make_unique<SdlControllers>();
 }
 
-SdlBackend::~SdlBackend() {
+SdlBackend::~SdlBackend()
+{
     controllers.reset();
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsStarted)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-bool SdlBackend::startVideo() {
-    if (videoStarted) return true;
+bool SdlBackend::startVideo()
+{
+    if (videoStarted)
+        return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         writeDebugText((std::string("SDL video: ") + SDL_GetError() + "\n").c_str());
         return false;
@@ -61,19 +70,25 @@ bool SdlBackend::startVideo() {
     return true;
 }
 
-void SdlBackend::pumpEvents() {
-    if (!eventsStarted) return;
+void SdlBackend::pumpEvents()
+{
+    if (!eventsStarted)
+        return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    while (SDL_PollEvent(&event) != 0)
+        handleEvent(event);
 }
 
-void SdlBackend::waitEvents() {
+void SdlBackend::waitEvents()
+{
     SDL_Event event;
-    if (eventsStarted && SDL_WaitEvent(&event) != 0) handleEvent(event);
+    if (eventsStarted && SDL_WaitEvent(&event) != 0)
+        handleEvent(event);
     pumpEvents();
 }
 
-void SdlBackend::handleEvent(const SDL_Event& event) {
+void SdlBackend::handleEvent(const SDL_Event& event)
+{
     switch (event.type) {
     case SDL_QUIT:
         postQuitMessage(0);
@@ -86,18 +101,21 @@ void SdlBackend::handleEvent(const SDL_Event& event) {
         handleWindowEvent(event);
         break;
     default:
-        if (controllers) controllers->handle(event, [](int virtualKey, bool pressed) {
-            // Controllers belong to no window: their keys are thread messages.
-            const LPARAM flags = pressed ? 1 : 1 | KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
-            postMessage(nullptr, pressed ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), flags);
-        });
+        if (controllers)
+            controllers->handle(event, [](int virtualKey, bool pressed) {
+                // Controllers belong to no window: their keys are thread messages.
+                const LPARAM flags = pressed ? 1 : 1 | KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
+                postMessage(nullptr, pressed ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), flags);
+            });
         break;
     }
 }
 
-void SdlBackend::handleWindowEvent(const SDL_Event& event) {
+void SdlBackend::handleWindowEvent(const SDL_Event& event)
+{
     HWND window = windowWithId(event.window.windowID);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
         postMessage(window, WM_CLOSE, 0, 0);
@@ -115,49 +133,74 @@ void SdlBackend::handleWindowEvent(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::handleKey(const SDL_Event& event) {
+void SdlBackend::handleKey(const SDL_Event& event)
+{
     const KeyCodes codes = keyCodesFromSdl(event.key.keysym.sym);
-    if (codes.virtualKey == 0) return;
+    if (codes.virtualKey == 0)
+        return;
     const bool pressed = event.type == SDL_KEYDOWN;
-    if (pressed) heldKeys.insert(codes.sidedKey);
+    if (pressed)
+        heldKeys.insert(codes.sidedKey);
     // Keys pressed or released while Alt is down are system keys (Alt+Enter), as on Windows.
     const bool alt = isKeyHeld(VK_MENU);
-    if (!pressed) heldKeys.erase(codes.sidedKey);
+    if (!pressed)
+        heldKeys.erase(codes.sidedKey);
     LPARAM lParam = 1;
-    if (alt) lParam |= KEY_ALT_DOWN;
-    if (!pressed) lParam |= KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
-    if (pressed && event.key.repeat != 0) lParam |= KEY_PREVIOUSLY_DOWN;
+    if (alt)
+        lParam |= KEY_ALT_DOWN;
+    if (!pressed)
+        lParam |= KEY_PREVIOUSLY_DOWN | KEY_RELEASED;
+    if (pressed && event.key.repeat != 0)
+        lParam |= KEY_PREVIOUSLY_DOWN;
     const uint32_t message = pressed ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     postMessage(windowWithId(event.key.windowID), message, static_cast<WPARAM>(codes.virtualKey), lParam);
 }
 
-HWND SdlBackend::windowWithId(uint32_t id) const {
+HWND SdlBackend::windowWithId(uint32_t id) const
+{
     const auto found = windowsById.find(id);
     return found == windowsById.end() ? nullptr : found->second;
 }
 
-bool SdlBackend::isKeyHeld(int virtualKey) {
-    if (controllers && controllers->isHeld(virtualKey)) return true;
+bool SdlBackend::isKeyHeld(int virtualKey)
+{
+    if (controllers && controllers->isHeld(virtualKey))
+        return true;
     for (const SidedPair& pair : sidedPairs)
-        if (pair.generic == virtualKey) return heldKeys.contains(pair.left) || heldKeys.contains(pair.right);
+        if (pair.generic == virtualKey)
+            return heldKeys.contains(pair.left) || heldKeys.contains(pair.right);
     return heldKeys.contains(virtualKey);
 }
 
-int64_t SdlBackend::counter() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-
-int64_t SdlBackend::counterFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
-
-void SdlBackend::setCursorVisible(bool visible) {
-    cursorShown = visible;
-    if (videoStarted) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+int64_t SdlBackend::counter()
+{
+    return static_cast<int64_t>(SDL_GetPerformanceCounter());
 }
 
-void SdlBackend::writeDebugText(const char* text) { std::fputs(text, stderr); }
+int64_t SdlBackend::counterFrequency()
+{
+    return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+}
 
-bool SdlBackend::openWindow(Window& window, const WindowDesc& desc) {
-    if (!startVideo()) return false;
+void SdlBackend::setCursorVisible(bool visible)
+{
+    cursorShown = visible;
+    if (videoStarted)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::writeDebugText(const char* text)
+{
+    std::fputs(text, stderr);
+}
+
+bool SdlBackend::openWindow(Window& window, const WindowDesc& desc)
+{
+    if (!startVideo())
+        return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (desc.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* sdlWindow = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, desc.width, desc.height, flags);
     if (sdlWindow == nullptr) {
         writeDebugText((std::string("SDL window: ") + SDL_GetError() + "\n").c_str());
@@ -169,14 +212,16 @@ bool SdlBackend::openWindow(Window& window, const WindowDesc& desc) {
     return true;
 }
 
-void SdlBackend::closeWindow(Window& window) {
+void SdlBackend::closeWindow(Window& window)
+{
     auto* sdlWindow = static_cast<SDL_Window*>(window.native);
     windowsById.erase(SDL_GetWindowID(sdlWindow));
     SDL_DestroyWindow(sdlWindow);
     window.native = nullptr;
 }
 
-void SdlBackend::setWindowVisible(Window& window, bool visible) {
+void SdlBackend::setWindowVisible(Window& window, bool visible)
+{
     auto* sdlWindow = static_cast<SDL_Window*>(window.native);
     if (!visible) {
         SDL_HideWindow(sdlWindow);
@@ -186,7 +231,8 @@ void SdlBackend::setWindowVisible(Window& window, bool visible) {
     SDL_RaiseWindow(sdlWindow);  // a shown window takes the keyboard, as on Windows
 }
 
-bool SdlBackend::resizeWindow(Window& window, int width, int height) {
+bool SdlBackend::resizeWindow(Window& window, int width, int height)
+{
     SDL_SetWindowSize(static_cast<SDL_Window*>(window.native), width, height);
     return true;
 }

@@ -42,12 +42,16 @@ constexpr StickKeys stickKeys[] = {
 
 SdlControllers::SdlControllers() : started(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
 
-SdlControllers::~SdlControllers() {
-    for (const auto& [id, controller] : opened) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-    if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+SdlControllers::~SdlControllers()
+{
+    for (const auto& [id, controller] : opened)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlControllers::handle(const SDL_Event& event, const KeySink& sink) {
+void SdlControllers::handle(const SDL_Event& event, const KeySink& sink)
+{
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
@@ -55,7 +59,8 @@ void SdlControllers::handle(const SDL_Event& event, const KeySink& sink) {
         break;
     case SDL_CONTROLLERDEVICEREMOVED: {
         const int32_t id = event.cdevice.which;
-        for (const int key : std::set<int>(heldKeys[id])) setKey(id, key, false, sink);
+        for (const int key : std::set<int>(heldKeys[id]))
+            setKey(id, key, false, sink);
         heldKeys.erase(id);
         if (const auto found = opened.find(id); found != opened.end()) {
             SDL_GameControllerClose(static_cast<SDL_GameController*>(found->second));
@@ -77,20 +82,28 @@ void SdlControllers::handle(const SDL_Event& event, const KeySink& sink) {
     }
 }
 
-void SdlControllers::moveStick(int32_t controller, uint8_t axis, int16_t value, const KeySink& sink) {
+void SdlControllers::moveStick(int32_t controller, uint8_t axis, int16_t value, const KeySink& sink)
+{
     for (const StickKeys& row : stickKeys) {
-        if (row.axis != axis) continue;
+        if (row.axis != axis)
+            continue;
         const std::set<int>& held = heldKeys[controller];
-        if (value <= -pressedBeyond) setKey(controller, row.negative, true, sink);
-        if (value > -releasedWithin && held.contains(row.negative)) setKey(controller, row.negative, false, sink);
-        if (value >= pressedBeyond) setKey(controller, row.positive, true, sink);
-        if (value < releasedWithin && held.contains(row.positive)) setKey(controller, row.positive, false, sink);
+        if (value <= -pressedBeyond)
+            setKey(controller, row.negative, true, sink);
+        if (value > -releasedWithin && held.contains(row.negative))
+            setKey(controller, row.negative, false, sink);
+        if (value >= pressedBeyond)
+            setKey(controller, row.positive, true, sink);
+        if (value < releasedWithin && held.contains(row.positive))
+            setKey(controller, row.positive, false, sink);
     }
 }
 
-void SdlControllers::setKey(int32_t controller, int virtualKey, bool pressed, const KeySink& sink) {
+void SdlControllers::setKey(int32_t controller, int virtualKey, bool pressed, const KeySink& sink)
+{
     std::set<int>& held = heldKeys[controller];
-    if (pressed == held.contains(virtualKey)) return;
+    if (pressed == held.contains(virtualKey))
+        return;
     if (pressed)
         held.insert(virtualKey);
     else
@@ -98,9 +111,11 @@ void SdlControllers::setKey(int32_t controller, int virtualKey, bool pressed, co
     sink(virtualKey, pressed);
 }
 
-bool SdlControllers::isHeld(int virtualKey) const {
+bool SdlControllers::isHeld(int virtualKey) const
+{
     for (const auto& [id, held] : heldKeys)
-        if (held.contains(virtualKey)) return true;
+        if (held.contains(virtualKey))
+            return true;
     return false;
 }
 

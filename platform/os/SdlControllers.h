@@ -32,8 +32,8 @@ private:
     void moveStick(int32_t controller, uint8_t axis, int16_t value, const KeySink& sink);
 
     bool started = false;
-    std::map<int32_t, void*> opened;               // by instance id: SDL_GameController*
-    std::map<int32_t, std::set<int>> heldKeys;     // by instance id
+    std::map<int32_t, void*> opened;            // by instance id: SDL_GameController*
+    std::map<int32_t, std::set<int>> heldKeys;  // by instance id
 };
 
 }  // namespace QEL::os

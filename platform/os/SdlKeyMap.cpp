@@ -68,19 +68,26 @@ constexpr std::array keyRows{
 };
 
 // SDL numbers letters, digits and F1..F12 consecutively, as Windows does.
-int rangedVirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return VK_A + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9) return VK_0 + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+int rangedVirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return VK_A + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return VK_0 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + (key - SDLK_F1);
     return 0;
 }
 
 }  // namespace
 
-KeyCodes keyCodesFromSdl(SDL_Keycode key) {
-    if (const int ranged = rangedVirtualKey(key)) return KeyCodes{ranged, ranged};
+KeyCodes keyCodesFromSdl(SDL_Keycode key)
+{
+    if (const int ranged = rangedVirtualKey(key))
+        return KeyCodes{ranged, ranged};
     for (const KeyRow& row : keyRows)
-        if (row.key == key) return KeyCodes{row.virtualKey, row.sidedKey};
+        if (row.key == key)
+            return KeyCodes{row.virtualKey, row.sidedKey};
     return KeyCodes{};
 }
 

@@ -25,8 +25,8 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
-constexpr int VK_0 = 0x30;  // '0' .. '9' are 0x30 .. 0x39
-constexpr int VK_A = 0x41;  // 'A' .. 'Z' are 0x41 .. 0x5A
+constexpr int VK_0 = 0x30;        // '0' .. '9' are 0x30 .. 0x39
+constexpr int VK_A = 0x41;        // 'A' .. 'Z' are 0x41 .. 0x5A
 constexpr int VK_NUMPAD0 = 0x60;  // .. VK_NUMPAD9 = 0x69
 constexpr int VK_MULTIPLY = 0x6A;
 constexpr int VK_ADD = 0x6B;

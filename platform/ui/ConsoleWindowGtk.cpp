@@ -48,7 +48,7 @@ std::string displayableText(const std::string& bytes)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 struct ConsoleWindowGtk::Widgets {
     GtkWidget* window = nullptr;
@@ -171,4 +171,4 @@ void installConsoleWindow()
     });
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

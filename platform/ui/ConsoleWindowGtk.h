@@ -29,4 +29,4 @@ private:
 // opened consoles stay without a window, and reports go to standard error instead.
 void installConsoleWindow();
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

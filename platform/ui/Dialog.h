@@ -30,4 +30,4 @@ public:
     virtual bool run(const CommandHandler& onCommand) = 0;
 };
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -49,7 +49,7 @@ int scale(int value, int numerator, int denominator)
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
-} // namespace
+}  // namespace
 
 const DialogTemplate& optionsDialogTemplate()
 {
@@ -71,4 +71,4 @@ int DialogUnits::toPixelsY(int units) const
     return scale(units, baseY, 8);
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

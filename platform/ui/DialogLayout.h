@@ -21,7 +21,7 @@ struct DialogTemplate {
     const char* caption;
     int fontPoints;
     int width, height;
-    std::span<const DialogControl> controls; // in creation order: frames first, so they lie beneath
+    std::span<const DialogControl> controls;  // in creation order: frames first, so they lie beneath
 };
 
 const DialogTemplate& optionsDialogTemplate();
@@ -48,4 +48,4 @@ private:
     int baseY;
 };
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -17,11 +17,12 @@ bool startGtk()
 void closeWindowNow(GtkWidget* window)
 {
     bool unmapped = !gtk_widget_get_mapped(window);
-    const gulong watch = g_signal_connect(window, "unmap-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) -> gboolean {
-                                              *static_cast<bool*>(flag) = true;
-                                              return FALSE;
-                                          }),
-                                          &unmapped);
+    const gulong watch =
+        g_signal_connect(window, "unmap-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) -> gboolean {
+                             *static_cast<bool*>(flag) = true;
+                             return FALSE;
+                         }),
+                         &unmapped);
     gtk_widget_hide(window);
     const gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
     while (!unmapped && g_get_monotonic_time() < deadline) {
@@ -34,4 +35,4 @@ void closeWindowNow(GtkWidget* window)
     gdk_display_sync(gdk_display_get_default());
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

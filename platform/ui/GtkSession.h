@@ -15,4 +15,4 @@ bool startGtk();
 // deliver the request.
 void closeWindowNow(GtkWidget* window);
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -20,4 +20,4 @@ enum OptionsControl : int {
     HardwareSoundCheck = 1012,
 };
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

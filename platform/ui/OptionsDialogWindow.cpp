@@ -46,14 +46,16 @@ DialogUnits measureDialogUnits(GtkWidget* window)
     PangoFontDescription* font = nullptr;
     gtk_style_context_get(gtk_widget_get_style_context(window), GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_FONT, &font,
                           nullptr);
-    PangoLayout* layout = gtk_widget_create_pango_layout(window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    PangoLayout* layout =
+        gtk_widget_create_pango_layout(window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     pango_layout_set_font_description(layout, font);
     int alphabetWidth = 0;
     pango_layout_get_pixel_size(layout, &alphabetWidth, nullptr);
     g_object_unref(layout);
 
     PangoFontMetrics* metrics = pango_context_get_metrics(gtk_widget_get_pango_context(window), font, nullptr);
-    const int height = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
+    const int height =
+        PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
     pango_font_metrics_unref(metrics);
     pango_font_description_free(font);
     return DialogUnits::fromFont(alphabetWidth, height);
@@ -77,7 +79,7 @@ GtkWidget* createSoundPicture()
     return image;
 }
 
-} // namespace
+}  // namespace
 
 struct OptionsDialogWindow::Window {
     GtkWidget* window = nullptr;
@@ -135,7 +137,8 @@ OptionsDialogWindow::Window::Window()
                          return TRUE;
                      }),
                      this);
-    g_signal_connect(window, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
+    g_signal_connect(window, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer self) -> gboolean {
                          if (key->keyval != GDK_KEY_Escape) {
                              return FALSE;
                          }
@@ -214,7 +217,7 @@ void OptionsDialogWindow::Window::connectSignals(const DialogControl& row, GtkWi
 void OptionsDialogWindow::Window::command(int id)
 {
     if (!loop || !onCommand) {
-        return; // filling the controls is not a command
+        return;  // filling the controls is not a command
     }
     try {
         onCommand(id);
@@ -310,4 +313,4 @@ bool OptionsDialogWindow::run(const CommandHandler& onCommand)
     return window->played;
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -36,4 +36,4 @@ private:
     std::unique_ptr<Window> window;
 };
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -8,10 +8,13 @@ QuitSignals::QuitSignals(std::function<void()> onSignal) : onSignal(std::move(on
 {
     for (int i = 0; i < 2; ++i) {
         sigaction(watched[i], nullptr, &previous[i]);
-        sources[i] = g_unix_signal_add(watched[i], +[](gpointer self) -> gboolean {
-            static_cast<QuitSignals*>(self)->onSignal();
-            return G_SOURCE_CONTINUE;
-        }, this);
+        sources[i] = g_unix_signal_add(
+            watched[i],
+            +[](gpointer self) -> gboolean {
+                static_cast<QuitSignals*>(self)->onSignal();
+                return G_SOURCE_CONTINUE;
+            },
+            this);
     }
 }
 
@@ -25,4 +28,4 @@ QuitSignals::~QuitSignals()
     }
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -27,4 +27,4 @@ private:
     unsigned sources[2]{};
 };
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -63,7 +63,7 @@ void drawLettering(cairo_t* cr)
     cairo_show_text(cr, "3D");
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint32_t> renderSoundPicture()
 {
@@ -85,9 +85,9 @@ std::vector<std::uint32_t> renderSoundPicture()
     }
     cairo_surface_destroy(surface);
     for (std::uint32_t& pixel : pixels) {
-        pixel |= 0xFF000000u; // RGB24 leaves the top byte undefined
+        pixel |= 0xFF000000u;  // RGB24 leaves the top byte undefined
     }
     return pixels;
 }
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -10,4 +10,4 @@ namespace QEL::ui {
 // Row-major 0xAARRGGBB pixels, soundPictureWidth × soundPictureHeight (DialogLayout.h), opaque.
 std::vector<std::uint32_t> renderSoundPicture();
 
-} // namespace QEL::ui
+}  // namespace QEL::ui

@@ -131,12 +131,8 @@ TEST(Camera, SphereVisibilityAtTheNearPlane)
         Vector3 centre;
         bool visible;
     } cases[] = {
-        {{0, 0, 1 - 5.001f}, false},
-        {{0, 0, 1 - 4.999f}, true},
-        {{0, 0, 1004.9f}, true},
-        {{0, 0, 1005.1f}, false},
-        {{0, 0, 50}, true},
-        {{-200, 0, 50}, false},
+        {{0, 0, 1 - 5.001f}, false}, {{0, 0, 1 - 4.999f}, true}, {{0, 0, 1004.9f}, true},
+        {{0, 0, 1005.1f}, false},    {{0, 0, 50}, true},         {{-200, 0, 50}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(camera.sphereVisibility(c.centre, 5), c.visible) << c.centre.x << "," << c.centre.z;
@@ -188,5 +184,5 @@ TEST(Camera, BoxCornersExactlyOnAPlaneCountAsInside)
     EXPECT_FALSE(camera.boxVisibility(unit, {-1, 1, -1}, {1, 2, -0.001f}));
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -158,15 +158,29 @@ TEST(CollisionBody, SphereAgainstBoxSlidesAndIsPushedOut)
         Vector3 positionAfter;
     } cases[] = {
         {"falling on the floor", box({100, 10, 100}), {0, 14, 0}, {0, -100, 0}, {0, 1, 0}, {0, 0, 0}, {0, 14.65f, 0}},
-        {"running along the top", box({100, 10, 100}), {0, 14, 0}, {50, -10, 0}, {0, 1, 0}, {50, 0, 0},
-         {0, 14.65f, 0}},
+        {"running along the top", box({100, 10, 100}), {0, 14, 0}, {50, -10, 0}, {0, 1, 0}, {50, 0, 0}, {0, 14.65f, 0}},
         {"into a wall", box({100, 10, 100}), {-54, 5, 0}, {30, -10, 0}, {-1, 0, 0}, {0, -10, 0}, {-54.65f, 5, 0}},
-        {"onto an edge", box({100, 10, 100}), {53, 13, 0}, {-10, -10, 0}, {1, 1, 0}, {0, 0, 0},
+        {"onto an edge",
+         box({100, 10, 100}),
+         {53, 13, 0},
+         {-10, -10, 0},
+         {1, 1, 0},
+         {0, 0, 0},
          {53 + 0.65f * (5 - std::sqrt(18.0f)), 13 + 0.65f * (5 - std::sqrt(18.0f)), 0}},
-        {"scale 2: the normal carries the scale", box({10, 5, 10}, 2), {0, 14, 0}, {0, -10, 0}, {0, 2, 0},
-         {0, 0, 0}, {0, 14 + 2 * 3 * 0.65f, 0}},
-        {"a beam turned onto its side", box({2, 10, 2}, 1, 1, fromAxisAngle({0, 0, 1}, quarterTurn)),
-         {-5, 5.5f, 0}, {0, -10, 0}, {0, 1, 0}, {0, 0, 0}, {-5, 5.5f + 0.65f * 0.5f, 0}},
+        {"scale 2: the normal carries the scale",
+         box({10, 5, 10}, 2),
+         {0, 14, 0},
+         {0, -10, 0},
+         {0, 2, 0},
+         {0, 0, 0},
+         {0, 14 + 2 * 3 * 0.65f, 0}},
+        {"a beam turned onto its side",
+         box({2, 10, 2}, 1, 1, fromAxisAngle({0, 0, 1}, quarterTurn)),
+         {-5, 5.5f, 0},
+         {0, -10, 0},
+         {0, 1, 0},
+         {0, 0, 0},
+         {-5, 5.5f + 0.65f * 0.5f, 0}},
     };
     for (const auto& c : cases) {
         CollisionBody ball = sphere(c.position, 5, c.velocity);
@@ -261,5 +275,5 @@ TEST(CollisionBody, BoxMovedOrTurnedBetweenStepsIsMetWhereItIsNow)
     EXPECT_TRUE(hits()) << "whole again";
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

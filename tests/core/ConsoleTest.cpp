@@ -82,5 +82,5 @@ TEST(DebugLog, CutsTextsLongerThanItsBuffer)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(1023, 'x'));
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -86,5 +86,5 @@ TEST(FatalErrorDeathTest, ReportsAndEndsTheProcessWithCodeZero)
                 "FATAL ERROR\n -   Module:       QEL Renderer D3D9 \\(Device\\)");
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -53,4 +53,4 @@ public:
     std::shared_ptr<ConsoleWindowLog> log = std::make_shared<ConsoleWindowLog>();
 };
 
-} // namespace QEL::test
+}  // namespace QEL::test

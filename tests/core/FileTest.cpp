@@ -137,5 +137,5 @@ TEST_F(FileTest, OpeningTwiceThrows)
     EXPECT_EQ(e.description, "Cannot reOpen a file");
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -168,5 +168,5 @@ TEST(Plane, NormalFollowsThePointOrderAndDistanceSubtractsD)
     EXPECT_FLOAT_EQ(signedDistance(plane, {0, 7, 0}), -2.0f);
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

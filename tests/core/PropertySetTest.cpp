@@ -38,9 +38,9 @@ TEST(PropertySet, GetFloatReadsTheLeadingNumber)
         const char* text;
         float value;
     } cases[] = {
-        {"2.5xyz", 2.5f}, {"  -0.75", -0.75f}, {"1e2", 100.0f}, {"+3", 3.0f},  {".5", 0.5f},
+        {"2.5xyz", 2.5f}, {"  -0.75", -0.75f}, {"1e2", 100.0f}, {"+3", 3.0f},    {".5", 0.5f},
         {"4.", 4.0f},     {"7e", 7.0f},        {"2.5e+", 2.5f}, {"1E-1x", 0.1f}, {"\t9 8", 9.0f},
-        {"abc", 0.0f},    {"", 0.0f},          {"-", 0.0f},     {".", 0.0f},    {"-.e3", 0.0f},
+        {"abc", 0.0f},    {"", 0.0f},          {"-", 0.0f},     {".", 0.0f},     {"-.e3", 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(parseFloat(c.text), c.value) << '"' << c.text << '"';
@@ -72,5 +72,5 @@ TEST(PropertySet, GetColourScalesThreeIntegersBy255)
     EXPECT_EQ(getColour({}, "diffusecolor"), (Vector3{0, 0, 0}));
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -13,8 +13,8 @@ namespace QEL::fuzz {
 inline std::string writeInput(const uint8_t* data, size_t size, const char* extension)
 {
     const std::string path = "/tmp/qel_fuzz_" + std::to_string(getpid()) + extension;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 

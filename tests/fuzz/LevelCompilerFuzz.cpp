@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace QEL::tools;
     static const MaterialLibrary materials = MaterialLibrary::read(QEL_SOURCE_DIR "/content/materials.txt");
     try {
-        encodeScene(compileLevel(parseLevel(std::string(reinterpret_cast<const char*>(data), size), "fuzz"), materials));
-    } catch (const ContentError&) {
-    }
+        encodeScene(
+            compileLevel(parseLevel(std::string(reinterpret_cast<const char*>(data), size), "fuzz"), materials));
+    } catch (const ContentError&) {}
     return 0;
 }

@@ -10,13 +10,12 @@ namespace {
 void readEveryOption(const QEL::tools::RecipeLine& line)
 {
     for (const auto& entry : line.options) {
-        for (auto read : {+[](const QEL::tools::RecipeLine& l, const std::string& k) { l.number(k); },
-                          +[](const QEL::tools::RecipeLine& l, const std::string& k) { l.integer(k, 0); },
-                          +[](const QEL::tools::RecipeLine& l, const std::string& k) { l.colour(k); }}) {
+        for (auto read : {+[](const QEL::tools::RecipeLine&l, const std::string&k) { l.number(k); },
+                          +[](const QEL::tools::RecipeLine&l, const std::string&k) { l.integer(k, 0); },
+                          +[](const QEL::tools::RecipeLine&l, const std::string&k) { l.colour(k); }}) {
             try {
                 read(line, entry.first);
-            } catch (const QEL::tools::ContentError&) {
-            }
+            } catch (const QEL::tools::ContentError&) {}
         }
     }
 }
@@ -30,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The last size line decides, so the maps stay small whatever the input says.
         const std::vector<RecipeLine> recipe =
             parseRecipe(std::string(reinterpret_cast<const char*>(data), size) + "\nsize 16\n", "fuzz");
-        for (const RecipeLine& line : recipe) readEveryOption(line);
+        for (const RecipeLine& line : recipe)
+            readEveryOption(line);
         const MaterialTextures maps(recipe);
-        for (const char* map : {"diffuse", "normal", "specular", "emissive"}) maps.make(map);
-    } catch (const ContentError&) {
-    }
+        for (const char* map : {"diffuse", "normal", "specular", "emissive"})
+            maps.make(map);
+    } catch (const ContentError&) {}
     return 0;
 }

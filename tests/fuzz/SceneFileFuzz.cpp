@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         QEL::SceneFile scene;
         scene.load(&device, path);
-    } catch (const QEL::Exception&) {
-    }
+    } catch (const QEL::Exception&) {}
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string error;
         if (auto file = QEL::audio::SoundFile::open(path, mono, error)) {
             file->readAll();
-            if (file->rewind()) file->readAll();
+            if (file->rewind())
+                file->readAll();
         }
     }
     return 0;

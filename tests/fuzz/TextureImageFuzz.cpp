@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         QEL::TextureObject image;
         image.decodeImage({data, size});
-    } catch (const QEL::Exception&) {
-    }
+    } catch (const QEL::Exception&) {}
     return 0;
 }

@@ -35,11 +35,8 @@ TEST_F(CannonTest, FiresOnTheFirstFrameInRangeAt150InItsDirection)
         const char* mode;
         Vector3 velocity;
     } cases[] = {
-        {"top", {0, bulletSpeed, 0}},
-        {"left", {-bulletSpeed, 0, 0}},
-        {"right", {bulletSpeed, 0, 0}},
-        {"down", {0, -bulletSpeed, 0}},
-        {"Top", {90, 120, 0}},  // not a mode: the cannon stays aimed at the player
+        {"top", {0, bulletSpeed, 0}},   {"left", {-bulletSpeed, 0, 0}}, {"right", {bulletSpeed, 0, 0}},
+        {"down", {0, -bulletSpeed, 0}}, {"Top", {90, 120, 0}},  // not a mode: the cannon stays aimed at the player
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -45,5 +45,5 @@ TEST(CommandLine, ReadsTheGamesOptionsAndNamesTheFirstFault)
         EXPECT_NE(std::string(usageText).find(option), std::string::npos) << option;
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -33,7 +33,10 @@ void ContentLevelPlay::TearDown()
     LevelFixture::TearDown();
 }
 
-void ContentLevelPlay::setFramesPerSecond(int framesPerSecond) { desktop.setCounterStep(countsPerSecond / framesPerSecond); }
+void ContentLevelPlay::setFramesPerSecond(int framesPerSecond)
+{
+    desktop.setCounterStep(countsPerSecond / framesPerSecond);
+}
 
 TimelineDriver& ContentLevelPlay::startLevel(int number, const Timeline& timeline, Entity* first)
 {
@@ -43,9 +46,11 @@ TimelineDriver& ContentLevelPlay::startLevel(int number, const Timeline& timelin
     level.reset(world->instantiate(scene));
     spawnSceneEntities(scene, *game);
     auto players = entitiesNamed("player");
-    if (players.size() != 1) throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");
+    if (players.size() != 1)
+        throw std::runtime_error(name + " has " + std::to_string(players.size()) + " players");
     player = static_cast<Player*>(players[0]);
-    if (first) game->add(first);
+    if (first)
+        game->add(first);
     driver = new TimelineDriver(
         timeline, [this](int key, bool held) { held ? desktop.holdKey(key) : desktop.releaseKey(key); },
         [this] {

@@ -48,7 +48,8 @@ protected:
     CollisionEntity* exitZone()
     {
         for (Entity* zone : entitiesNamed("CollisionEntity"))
-            if (static_cast<CollisionEntity*>(zone)->exit) return static_cast<CollisionEntity*>(zone);
+            if (static_cast<CollisionEntity*>(zone)->exit)
+                return static_cast<CollisionEntity*>(zone);
         return nullptr;
     }
 };
@@ -111,7 +112,8 @@ TEST_F(ContentLevelsTest, AMessagePanelNeverCoversThePlayerInItsZone)
     forEachLevel([&](Player& player) {
         for (Entity* entity : entitiesNamed("CollisionEntity")) {
             const auto& zone = static_cast<const CollisionEntity&>(*entity);
-            if (!zone.hasMessage) continue;
+            if (!zone.hasMessage)
+                continue;
             SCOPED_TRACE(zone.message);
             ++zonesSeen;
             const float half = zone.body.size.x / 2;
@@ -121,7 +123,8 @@ TEST_F(ContentLevelsTest, AMessagePanelNeverCoversThePlayerInItsZone)
                 int shown = 0;
                 for (int frame = 0; frame < 40; ++frame) {
                     frames(1);
-                    if (zone.panel.owner == nullptr) continue;
+                    if (zone.panel.owner == nullptr)
+                        continue;
                     ++shown;
                     const OverlayElement::Rect figure = screenRectOf(player, *world->camera);
                     EXPECT_FALSE(overlap(zone.panel.rect, figure))

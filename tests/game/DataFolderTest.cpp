@@ -22,14 +22,17 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // An installed prefix with nothing but its bin folder, and an empty working folder.
-    void freshTree() {
+    void freshTree()
+    {
         root = fs::temp_directory_path() / ("qel-data-folder-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "prefix/bin");
         fs::create_directories(working());
     }
-    void makeFolders(const std::vector<std::string>& folders) {
-        for (const std::string& folder : folders) fs::create_directories(root / folder);
+    void makeFolders(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders)
+            fs::create_directories(root / folder);
     }
 
     fs::path executable() const { return root / "prefix/bin/qelgame"; }
@@ -38,7 +41,8 @@ protected:
     fs::path root;
 };
 
-TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsAssetsAndShaders) {
+TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsAssetsAndShaders)
+{
     const struct {
         std::vector<std::string> folders;
         std::string expected;  // under the test's root
@@ -60,7 +64,8 @@ TEST_F(DataFolderTest, TakesTheFirstFolderThatHoldsAssetsAndShaders) {
     }
 }
 
-TEST_F(DataFolderTest, ReportsEveryFolderTriedWhenNoneHoldsTheData) {
+TEST_F(DataFolderTest, ReportsEveryFolderTriedWhenNoneHoldsTheData)
+{
     makeFolders({"prefix/bin/shaders", "prefix/share/qelgame/assets", "elsewhere/assets"});
     const struct {
         fs::path working;
@@ -79,7 +84,8 @@ TEST_F(DataFolderTest, ReportsEveryFolderTriedWhenNoneHoldsTheData) {
             EXPECT_EQ(error.module, "QELGame (DataFolder)");
             EXPECT_EQ(error.error, "Data folder not found");
             std::string listed;
-            for (const fs::path& folder : c.named) listed += (listed.empty() ? "" : ", ") + folder.string();
+            for (const fs::path& folder : c.named)
+                listed += (listed.empty() ? "" : ", ") + folder.string();
             EXPECT_EQ(error.description, "No folder with assets/ and shaders/ among: " + listed);
         }
     }

@@ -72,7 +72,8 @@ protected:
 
     void frames(int count)
     {
-        for (int frame = 0; frame < count; ++frame) game->step(frameTime);
+        for (int frame = 0; frame < count; ++frame)
+            game->step(frameTime);
     }
 
     // The red channel (0..1) of the last frame at a point of the screen's unit square.

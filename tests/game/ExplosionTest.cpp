@@ -35,7 +35,8 @@ TEST_F(ExplosionTest, AParticleFlipsThroughItsTexturesOverItsLifeAndThenEnds)
     spec.endSize = 30;
     spec.startColour = {1, 1, 1, 1};
     spec.endColour = {1, 0, 0, 0};
-    for (char frame = '0'; frame < '7'; ++frame) spec.textureNames.push_back(std::string("frame") + frame + ".tga");
+    for (char frame = '0'; frame < '7'; ++frame)
+        spec.textureNames.push_back(std::string("frame") + frame + ".tga");
     ParticleScript& script = addScript();
     script.addParticle(*world, spec);
 
@@ -103,7 +104,8 @@ TEST_F(ExplosionTest, AnExplosionIsAFireballFollowedByFiveSmokePuffs)
     frames(4, 0.1f);  // 0.5 s: past the puffs' start at 0.467 s
     ASSERT_EQ(drawn().size(), 6u);
     for (const Billboard* puff : drawn()) {
-        if (puff == &fireball) continue;
+        if (puff == &fireball)
+            continue;
         EXPECT_EQ(puff->flags, 0u);
         EXPECT_EQ(puff->material, particleMaterial(*world, "smoke.tga", AlphaBlend));
         EXPECT_LT(std::hypot(puff->position.x - 10, puff->position.y - 20), 20) << "around the centre";

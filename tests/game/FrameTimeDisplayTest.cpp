@@ -21,7 +21,8 @@ public:
     void beginFrame() override {}
     void update(float) override
     {
-        if (--framesLeft == 0) game->quit = true;
+        if (--framesLeft == 0)
+            game->quit = true;
     }
 
 private:

@@ -37,22 +37,28 @@ public:
 
     explicit WatchedDesktop(std::vector<Step> steps) : steps(std::move(steps)) {}
 
-    int64_t counter() override {
-        if (menuStart == 0) menuStart = now = SdlBackend::counter();
+    int64_t counter() override
+    {
+        if (menuStart == 0)
+            menuStart = now = SdlBackend::counter();
         now += counterFrequency() / 60;
         return now;
     }
 
-    void pumpEvents() override {
+    void pumpEvents() override
+    {
         SdlBackend::pumpEvents();
-        if (menuStart == 0) return;
+        if (menuStart == 0)
+            return;
         const double seconds = static_cast<double>(now - menuStart) / counterFrequency();
         if (next < steps.size() && seconds >= steps[next].seconds) {
             pictures.push_back(d3d9::module().d3dDevice->readBackBuffer(gpu::PixelOrder::RGBA));
-            if (steps[next].key != 0) os::postMessage(nullptr, os::WM_KEYDOWN, steps[next].key, 1);
+            if (steps[next].key != 0)
+                os::postMessage(nullptr, os::WM_KEYDOWN, steps[next].key, 1);
             ++next;
         }
-        if (seconds > 60) os::postQuitMessage(0);  // a menu that does not react must not hang the run
+        if (seconds > 60)
+            os::postQuitMessage(0);  // a menu that does not react must not hang the run
     }
 
     std::vector<std::vector<uint8_t>> pictures;  // RGBA, one per step
@@ -65,7 +71,8 @@ private:
 };
 
 // Mean of r + g + b over a rectangle in screen units, on the screen the dialog chose.
-double brightness(const std::vector<uint8_t>& rgba, float x0, float y0, float x1, float y1) {
+double brightness(const std::vector<uint8_t>& rgba, float x0, float y0, float x1, float y1)
+{
     const int width = GameSettings::instance().width;
     const int height = GameSettings::instance().height;
     double sum = 0;
@@ -78,14 +85,25 @@ double brightness(const std::vector<uint8_t>& rgba, float x0, float y0, float x1
     return sum / count;
 }
 
-double playRow(const std::vector<uint8_t>& picture) { return brightness(picture, 0.32f, 0.4333333f, 0.63875f, 0.555f); }
-double exitRow(const std::vector<uint8_t>& picture) { return brightness(picture, 0.32f, 0.6333333f, 0.63875f, 0.755f); }
+double playRow(const std::vector<uint8_t>& picture)
+{
+    return brightness(picture, 0.32f, 0.4333333f, 0.63875f, 0.555f);
+}
+double exitRow(const std::vector<uint8_t>& picture)
+{
+    return brightness(picture, 0.32f, 0.6333333f, 0.63875f, 0.755f);
+}
 
-TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOnEscape) {
+TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOnEscape)
+{
     // Menu times: look, move to Exit, look, back to Play, choose it; look at the first
     // level and leave it with Escape; then Exit from the menu shown again.
-    WatchedDesktop desktop({{1.5, os::VK_DOWN}, {2.5, os::VK_UP}, {3.0, os::VK_RETURN}, {7.0, os::VK_ESCAPE},
-                            {9.5, os::VK_DOWN}, {10.0, os::VK_RETURN}});
+    WatchedDesktop desktop({{1.5, os::VK_DOWN},
+                            {2.5, os::VK_UP},
+                            {3.0, os::VK_RETURN},
+                            {7.0, os::VK_ESCAPE},
+                            {9.5, os::VK_DOWN},
+                            {10.0, os::VK_RETURN}});
     // The dialog's choices are kept in an empty config folder of the test's own.
     const std::filesystem::path config =
         std::filesystem::temp_directory_path() / ("qel-on-screen-config-" + std::to_string(::getpid()));
@@ -94,9 +112,8 @@ TEST(GameOnScreen, ShowsTheTitleMenuWhoseChoiceFollowsTheKeysPlaysAndComesBackOn
     test::GtkScript dialog;
     dialog.then([] { gtk_button_clicked(GTK_BUTTON(test::findNamed(test::findToplevel("Options"), "control-1"))); });
     dialog.start();
-    const int exitCode = runGame([](const OptionsHardware& hardware, GameSettings& settings) {
-        return runOptionsDialog(hardware, settings);
-    });
+    const int exitCode = runGame(
+        [](const OptionsHardware& hardware, GameSettings& settings) { return runOptionsDialog(hardware, settings); });
     os::setBackend(nullptr);
     std::filesystem::remove_all(config);
 

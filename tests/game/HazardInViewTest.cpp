@@ -41,10 +41,7 @@ struct Extent {
     Vector3 low, high;
 
     // Corner 0..7: bit 0 picks high x, bit 1 high y, bit 2 high z.
-    Vector3 corner(int i) const
-    {
-        return {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
-    }
+    Vector3 corner(int i) const { return {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z}; }
 };
 
 Extent extentOf(const CollisionBody& body)
@@ -55,7 +52,8 @@ Extent extentOf(const CollisionBody& body)
     }
     const Matrix4 world = body.worldMatrix();
     const Extent local{body.boxLow(), body.boxHigh()};
-    Extent extent{Vector3{1, 1, 1} * std::numeric_limits<float>::max(), Vector3{1, 1, 1} * -std::numeric_limits<float>::max()};
+    Extent extent{Vector3{1, 1, 1} * std::numeric_limits<float>::max(),
+                  Vector3{1, 1, 1} * -std::numeric_limits<float>::max()};
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 p = transformPoint(local.corner(corner), world);
         extent.low = {std::min(extent.low.x, p.x), std::min(extent.low.y, p.y), std::min(extent.low.z, p.z)};
@@ -66,8 +64,8 @@ Extent extentOf(const CollisionBody& body)
 
 bool meets(const Extent& hazard, const Vector3& ninja)
 {
-    return ninja.x >= hazard.low.x - nearby && ninja.x <= hazard.high.x + nearby &&
-           ninja.y >= hazard.low.y - nearby && ninja.y <= hazard.high.y + overhead;
+    return ninja.x >= hazard.low.x - nearby && ninja.x <= hazard.high.x + nearby && ninja.y >= hazard.low.y - nearby &&
+           ninja.y <= hazard.high.y + overhead;
 }
 
 // 0 when part of the box is inside the camera's view; otherwise how far outside it lies,
@@ -79,7 +77,8 @@ float outOfView(Camera& camera, const Extent& box)
     int inFront = 0;
     for (int corner = 0; corner < 8; ++corner) {
         const Vector4 clip = transform(toVector4(box.corner(corner), 1), viewProjection);
-        if (clip.w < camera.near) continue;
+        if (clip.w < camera.near)
+            continue;
         left = std::min(left, clip.x / clip.w);
         right = std::max(right, clip.x / clip.w);
         bottom = std::min(bottom, clip.y / clip.w);
@@ -87,7 +86,8 @@ float outOfView(Camera& camera, const Extent& box)
         depth += clip.w;
         ++inFront;
     }
-    if (inFront == 0) return std::numeric_limits<float>::infinity();
+    if (inFront == 0)
+        return std::numeric_limits<float>::infinity();
     depth /= static_cast<float>(inFront);
     // One unit of the device's -1..1 square spans depth / projection(i, i) world units.
     const float sideways = std::max({0.0f, left - 1, -1 - right}) * depth / camera.projection(0, 0);
@@ -95,14 +95,18 @@ float outOfView(Camera& camera, const Extent& box)
     return std::hypot(sideways, upright);
 }
 
-int column(float x) { return static_cast<int>(std::floor(x / cell)); }
+int column(float x)
+{
+    return static_cast<int>(std::floor(x / cell));
+}
 
 std::string cellsOf(const Extent& extent)
 {
     std::ostringstream text;
     const int first = column(extent.low.x), last = column(extent.high.x - 0.01f);
     text << "column " << first;
-    if (last > first) text << ".." << last;
+    if (last > first)
+        text << ".." << last;
     text << " row " << column(extent.low.y);
     return text.str();
 }
@@ -132,15 +136,19 @@ public:
     {
         time += dt;
         track();
-        if (inJump && (player->deaths != jumpDeaths || (standing && time - jumpStart > takeOffTime))) endJump();
-        if (!inJump && standing && !wasJumping && player->jumping) beginJump();
-        if (inJump) noteMeetings();
+        if (inJump && (player->deaths != jumpDeaths || (standing && time - jumpStart > takeOffTime)))
+            endJump();
+        if (!inJump && standing && !wasJumping && player->jumping)
+            beginJump();
+        if (inJump)
+            noteMeetings();
     }
 
     // Ends the jump under way when the play stops.
     void finish()
     {
-        if (inJump) endJump();
+        if (inJump)
+            endJump();
     }
 
     int jumps = 0;
@@ -168,14 +176,16 @@ private:
         std::map<Entity*, Tracked> live;
         for (Entity* entity : game->entities) {
             const std::string kind = hazardKind(*entity);
-            if (kind.empty()) continue;
+            if (kind.empty())
+                continue;
             const auto known = tracked.find(entity);
             // An address freed and taken again is a new thing: it is younger than the old one.
             const bool same = known != tracked.end() && known->second.age <= entity->age;
             Tracked& entry = live[entity] = same ? known->second : Tracked{nextNumber++, 0, {kind, {}, -1}};
             entry.age = entity->age;
             entry.hazard.extent = extentOf(entity->body);
-            if (!same && kind == "shot") entry.hazard.cannon = nearestCannon(entity->body.position, live);
+            if (!same && kind == "shot")
+                entry.hazard.cannon = nearestCannon(entity->body.position, live);
         }
         tracked = std::move(live);
     }
@@ -183,10 +193,14 @@ private:
     static std::string hazardKind(Entity& entity)
     {
         const std::string name = entity.getName();
-        if (name == "CollisionEntity") return static_cast<CollisionEntity&>(entity).deadly ? "deadly zone" : "";
-        if (name == "Zombie") return "zombie";
-        if (name == "Cannon") return "cannon";
-        if (name == "Bullet") return "shot";
+        if (name == "CollisionEntity")
+            return static_cast<CollisionEntity&>(entity).deadly ? "deadly zone" : "";
+        if (name == "Zombie")
+            return "zombie";
+        if (name == "Cannon")
+            return "cannon";
+        if (name == "Bullet")
+            return "shot";
         return "";
     }
 
@@ -195,7 +209,8 @@ private:
         int nearest = -1;
         float best = std::numeric_limits<float>::max();
         for (const auto& [entity, entry] : live) {
-            if (entry.hazard.kind != "cannon" || length(entity->body.position - at) >= best) continue;
+            if (entry.hazard.kind != "cannon" || length(entity->body.position - at) >= best)
+                continue;
             best = length(entity->body.position - at);
             nearest = entry.number;
         }
@@ -228,13 +243,17 @@ private:
         hazardsMet += static_cast<int>(met.size());
         for (const auto& [number, hazard] : met) {
             const float distance = std::min(missedBy(number), missedBy(hazard.cannon));
-            if (distance <= 0) continue;
+            if (distance <= 0)
+                continue;
             char line[256];
-            std::snprintf(line, sizeof line, "%.2f s: the jump from column %d row %d meets a %s at %s, %.0f units (%.1f cells) outside the view",
-                          jumpStart, column(jumpFrom.x), column(jumpFrom.y), hazard.kind.c_str(),
-                          cellsOf(hazard.extent).c_str(), distance, distance / cell);
+            std::snprintf(
+                line, sizeof line,
+                "%.2f s: the jump from column %d row %d meets a %s at %s, %.0f units (%.1f cells) outside the view",
+                jumpStart, column(jumpFrom.x), column(jumpFrom.y), hazard.kind.c_str(), cellsOf(hazard.extent).c_str(),
+                distance, distance / cell);
             const auto cannon = seenAtStart.find(hazard.cannon);
-            outOfSight.push_back(line + (cannon == seenAtStart.end() ? "" : " (its cannon at " + cellsOf(cannon->second.extent) + ")"));
+            outOfSight.push_back(
+                line + (cannon == seenAtStart.end() ? "" : " (its cannon at " + cellsOf(cannon->second.extent) + ")"));
         }
     }
 
@@ -282,14 +301,16 @@ TEST_P(HazardInView, EveryHazardAJumpMeetsIsOnTheScreenWhenTheJumpBegins)
     watch->finish();
 
     std::string failures;
-    for (const std::string& line : watch->outOfSight) failures += "level " + std::to_string(GetParam()) + ", " + line + "\n";
+    for (const std::string& line : watch->outOfSight)
+        failures += "level " + std::to_string(GetParam()) + ", " + line + "\n";
     std::printf("level %d: %d jumps met %d hazards, %zu of them out of sight\n", GetParam(), watch->jumps,
                 watch->hazardsMet, watch->outOfSight.size());
     EXPECT_GT(watch->hazardsMet, 0) << "no jump met a hazard: the watch sees nothing";
     EXPECT_TRUE(watch->outOfSight.empty()) << failures;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, HazardInView, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Content, HazardInView, ::testing::Range(1, 7), [](const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+});
 
 }  // namespace

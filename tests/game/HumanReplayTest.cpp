@@ -53,9 +53,12 @@ protected:
         test::TimelineDriver& played = startLevel(GetParam(), timeline, follower);
         played.stopAtSendBack = true;
         const bool atTheGate = run() == 1;
-        if (played.sendBacks > 0) return "sent back from " + played.sentBackFrom + waiting(*follower);
-        if (!played.escape.empty()) return "got " + played.escape;
-        if (!atTheGate) return "out of time" + waiting(*follower);
+        if (played.sendBacks > 0)
+            return "sent back from " + played.sentBackFrom + waiting(*follower);
+        if (!played.escape.empty())
+            return "got " + played.escape;
+        if (!atTheGate)
+            return "out of time" + waiting(*follower);
         return "";
     }
 
@@ -82,14 +85,17 @@ TEST_P(HumanReplay, FortyFiveOfFiftyPeopleReachTheGateWithoutASendBack)
     std::string failures;
     for (unsigned seed = first; seed <= last; ++seed) {
         const std::string failure = playAs(seed);
-        if (failure.empty()) ++reached;
-        else failures += "seed " + std::to_string(seed) + ": " + failure + "\n";
+        if (failure.empty())
+            ++reached;
+        else
+            failures += "seed " + std::to_string(seed) + ": " + failure + "\n";
     }
     std::printf("level %d: %d of %d reach the gate\n%s", GetParam(), reached, people, failures.c_str());
     EXPECT_GE(reached, mustReachTheGate) << failures;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, HumanReplay, levels,
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Content, HumanReplay, levels, [](const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+});
 
 }  // namespace

@@ -30,10 +30,9 @@ namespace QEL::test {
 namespace {
 
 const char* const modelScenes[] = {
-    "ninja_stay.qel3d",   "ninja_jump.qel3d",   "ninja_fall.qel3d",   "ninja_run1.qel3d",
-    "ninja_run2.qel3d",   "ninja_run3.qel3d",   "ninja_run4.qel3d",   "zombie_stay.QEL3D",
-    "zombie_walk1.QEL3D", "zombie_walk2.QEL3D", "zombie_walk3.QEL3D", "zombie_walk4.QEL3D",
-    "cannon.qel3d",
+    "ninja_stay.qel3d",   "ninja_jump.qel3d",   "ninja_fall.qel3d",  "ninja_run1.qel3d",   "ninja_run2.qel3d",
+    "ninja_run3.qel3d",   "ninja_run4.qel3d",   "zombie_stay.QEL3D", "zombie_walk1.QEL3D", "zombie_walk2.QEL3D",
+    "zombie_walk3.QEL3D", "zombie_walk4.QEL3D", "cannon.qel3d",
 };
 
 // A scene file with nothing in it: the magic, the version and five empty sections.
@@ -62,8 +61,10 @@ std::vector<std::string> arguments(const std::string& line)
     std::string value;
     int depth = 0;
     for (char c : inner) {
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
+        if (c == '(')
+            ++depth;
+        if (c == ')')
+            --depth;
         if (c == ',' && depth == 0) {
             values.push_back(value);
             value.clear();
@@ -75,7 +76,10 @@ std::vector<std::string> arguments(const std::string& line)
     return values;
 }
 
-bool isCall(const std::string& line, const std::string& name) { return line.rfind(name + "(", 0) == 0; }
+bool isCall(const std::string& line, const std::string& name)
+{
+    return line.rfind(name + "(", 0) == 0;
+}
 
 Vector3 parseVector(const std::string& text)
 {
@@ -93,7 +97,8 @@ std::string makeModelAssetFolder()
     // each other's half-written files.
     const std::string folder = ::testing::TempDir() + "qel_entity_assets_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(folder);
-    for (const char* scene : modelScenes) writeEmptyScene(folder + scene);
+    for (const char* scene : modelScenes)
+        writeEmptyScene(folder + scene);
     return folder;
 }
 
@@ -183,13 +188,17 @@ void LevelFixture::frames(int count, float dt)
     }
 }
 
-void LevelFixture::settle() { frames(90); }
+void LevelFixture::settle()
+{
+    frames(90);
+}
 
 std::vector<Entity*> LevelFixture::entitiesNamed(const std::string& name)
 {
     std::vector<Entity*> found;
     for (Entity* entity : game->entities)
-        if (entity->getName() == name) found.push_back(entity);
+        if (entity->getName() == name)
+            found.push_back(entity);
     return found;
 }
 
@@ -225,7 +234,8 @@ std::vector<PlayedSound> LevelFixture::playedSounds() const
 int LevelFixture::timesPlayed(const std::string& file) const
 {
     int count = 0;
-    for (const PlayedSound& played : playedSounds()) count += played.file == file;
+    for (const PlayedSound& played : playedSounds())
+        count += played.file == file;
     return count;
 }
 
@@ -233,7 +243,8 @@ std::vector<unsigned> LevelFixture::reverbsSet() const
 {
     std::vector<unsigned> environments;
     for (const std::string& line : sound.calls())
-        if (isCall(line, "reverbSetProperties")) environments.push_back(std::stoul(arguments(line)[0]));
+        if (isCall(line, "reverbSetProperties"))
+            environments.push_back(std::stoul(arguments(line)[0]));
     return environments;
 }
 

@@ -55,8 +55,8 @@ using SmoothPlay = LevelPlaythroughTest;
 
 TEST_P(SmoothPlay, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
 {
-    EXPECT_EQ(play(), 1) << "stopped at (" << player->body.position.x << ", " << player->body.position.y
-                         << ") after " << driver->time << " s";
+    EXPECT_EQ(play(), 1) << "stopped at (" << player->body.position.x << ", " << player->body.position.y << ") after "
+                         << driver->time << " s";
     EXPECT_TRUE(player->exiting);
     EXPECT_EQ(driver->sendBacks, 0);
     EXPECT_EQ(driver->escape, "");
@@ -72,8 +72,7 @@ TEST_P(SmoothPlay, ReachesTheGateWithinItsBudgetWithoutBeingSentBack)
     EXPECT_LE(driver->time - last, 20.0) << "seconds from the last checkpoint to the gate";
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, SmoothPlay, ::testing::Combine(levels, ::testing::Values(60, 30)),
-                         playName);
+INSTANTIATE_TEST_SUITE_P(Content, SmoothPlay, ::testing::Combine(levels, ::testing::Values(60, 30)), playName);
 
 using SlowPlay = LevelPlaythroughTest;
 
@@ -83,7 +82,6 @@ TEST_P(SlowPlay, NeverPassesThroughAFloorNorLeavesTheLevel)
     EXPECT_EQ(driver->escape, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, SlowPlay, ::testing::Combine(levels, ::testing::Values(15, 10)),
-                         playName);
+INSTANTIATE_TEST_SUITE_P(Content, SlowPlay, ::testing::Combine(levels, ::testing::Values(15, 10)), playName);
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST(LoadingWindow, IsBlackFromItsMappingAndThenShowsTheLoadingLine)
     std::optional<XServerView::WindowState> window;
     for (int attempt = 0; attempt < 500 && !window; ++attempt) {
         window = view.viewableWindowState(DeviceWindowTitle);
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(window) << "the device window was mapped";
     EXPECT_EQ(pictureOf(view, *window).brightest, 0) << "black before the first frame";

@@ -87,10 +87,12 @@ protected:
         level.reset(world->instantiate(scene));
         SceneFile figures;
         for (const SceneEntityRecord& record : scene.entityRecords)
-            if (record.typeName == "player" || record.typeName == "collision") figures.entityRecords.push_back(record);
+            if (record.typeName == "player" || record.typeName == "collision")
+                figures.entityRecords.push_back(record);
         spawnSceneEntities(figures, *game);
         for (Entity* entity : game->entities)
-            if (entity->getName() == "player") return static_cast<Player&>(*entity);
+            if (entity->getName() == "player")
+                return static_cast<Player&>(*entity);
         throw std::runtime_error("level 1 has no player");
     }
 
@@ -134,7 +136,8 @@ struct LineInk {
     bool columnHasInk(int x) const
     {
         for (int y = top; y < bottom; ++y)
-            if (at(x, y)) return true;
+            if (at(x, y))
+                return true;
         return false;
     }
 };
@@ -146,12 +149,14 @@ LineInk inkOfLine(const Screen& screen, int line)
     band.bottom = static_cast<int>((textY + (line + 1) * lineHeight) * height);
     std::vector<float> values;
     for (int y = band.top; y < band.bottom; ++y)
-        for (int x = 0; x < width; ++x) values.push_back(screen.at(x, y));
+        for (int x = 0; x < width; ++x)
+            values.push_back(screen.at(x, y));
     std::vector<float> sorted = values;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     const float panel = sorted[sorted.size() / 2];
     const float stroke = *std::max_element(values.begin(), values.end());
-    for (float v : values) band.ink.push_back(v > (panel + stroke) / 2);
+    for (float v : values)
+        band.ink.push_back(v > (panel + stroke) / 2);
     return band;
 }
 
@@ -167,8 +172,10 @@ std::pair<int, int> characterColumns(int column)
 int widestGapInside(const LineInk& band, int left, int right)
 {
     int inkLeft = left, inkRight = right - 1;
-    while (inkLeft < right && !band.columnHasInk(inkLeft)) ++inkLeft;
-    while (inkRight > inkLeft && !band.columnHasInk(inkRight)) --inkRight;
+    while (inkLeft < right && !band.columnHasInk(inkLeft))
+        ++inkLeft;
+    while (inkRight > inkLeft && !band.columnHasInk(inkRight))
+        --inkRight;
     int gap = 0, widest = 0;
     for (int x = inkLeft; x <= inkRight; ++x) {
         gap = band.columnHasInk(x) ? 0 : gap + 1;
@@ -180,7 +187,8 @@ int widestGapInside(const LineInk& band, int left, int right)
 TEST_F(MessageText, TheWelcomeReadsAsWordsOfCapitalsAtLeastEightPixelsTallWithGapsOfAtMostThree)
 {
     Player& player = playLevelOne();
-    for (int frame = 0; frame < 3; ++frame) game->step(1.0f / 60);
+    for (int frame = 0; frame < 3; ++frame)
+        game->step(1.0f / 60);
     player.fadeTime = 2;  // past the fade-in
     game->step(1.0f / 60);
     const CollisionEntity* zone = shownMessage();
@@ -195,22 +203,27 @@ TEST_F(MessageText, TheWelcomeReadsAsWordsOfCapitalsAtLeastEightPixelsTallWithGa
     for (int line = 0; std::getline(lines, text); ++line) {
         const LineInk band = inkOfLine(screen, line);
         for (size_t column = 0; column < text.size(); ++column) {
-            if (!std::isupper(static_cast<unsigned char>(text[column]))) continue;
+            if (!std::isupper(static_cast<unsigned char>(text[column])))
+                continue;
             auto [left, right] = characterColumns(static_cast<int>(column));
             int first = -1, last = -1;
             for (int y = band.top; y < band.bottom; ++y)
                 for (int x = left; x < right; ++x)
-                    if (band.at(x, y)) last = y, first = first < 0 ? y : first;
-            if (last - first + 1 < shortestCapital) shortestCapital = last - first + 1, shortestOne = text[column];
+                    if (band.at(x, y))
+                        last = y, first = first < 0 ? y : first;
+            if (last - first + 1 < shortestCapital)
+                shortestCapital = last - first + 1, shortestOne = text[column];
             ++capitals;
         }
         for (size_t start = 0; start < text.size();) {
             size_t end = start;
-            while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+            while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+                ++end;
             if (end - start >= 2) {
                 const int gap = widestGapInside(band, characterColumns(static_cast<int>(start)).first,
                                                 characterColumns(static_cast<int>(end - 1)).second);
-                if (gap > widestGap) widestGap = gap, widestIn = text.substr(start, end - start);
+                if (gap > widestGap)
+                    widestGap = gap, widestIn = text.substr(start, end - start);
                 ++words;
             }
             start = std::max(end, start + 1);
@@ -235,9 +248,11 @@ Band bandOf(const Screen& screen, float top, float bottom)
 {
     Band band;
     for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
-        for (int x = 0; x < width; ++x) band.brightest = std::max(band.brightest, screen.at(x, y));
+        for (int x = 0; x < width; ++x)
+            band.brightest = std::max(band.brightest, screen.at(x, y));
     for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y)
-        for (int x = 0; x < width; ++x) band.bright += screen.at(x, y) > band.brightest / 2;
+        for (int x = 0; x < width; ++x)
+            band.bright += screen.at(x, y) > band.brightest / 2;
     return band;
 }
 
@@ -259,12 +274,14 @@ TEST_F(MessageText, ALevelsTitleShowsOverBlackAtOnceAndStaysThroughItsFadeIn)
     SceneFile ninja;
     ninja.entityRecords.push_back({"player", {{0, 0, 0}, {}, 1}, {}});
     spawnSceneEntities(ninja, *game);
-    for (int frame = 0; frame < 70; ++frame) game->step(1.0f / 60);
+    for (int frame = 0; frame < 70; ++frame)
+        game->step(1.0f / 60);
     screen = readScreen();
     EXPECT_GT(bandOf(screen, 0, 0.3f).brightest, 0.05f) << "the level shows: the black is gone";
     EXPECT_NEAR(title->age, 70.0f / 60, 1e-4) << "shown through the fade-in";
     EXPECT_FALSE(title->name.glyphs.empty());
-    for (int frame = 0; frame < 120; ++frame) game->step(1.0f / 60);
+    for (int frame = 0; frame < 120; ++frame)
+        game->step(1.0f / 60);
     EXPECT_EQ(game->find("LevelTitle"), nullptr) << "gone after three seconds";
 }
 

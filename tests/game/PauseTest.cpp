@@ -43,7 +43,8 @@ protected:
     {
         ages.push_back(player->age);
         shown.push_back(pauseScreen->dim.owner == world->overlay && !pauseScreen->heading.glyphs.empty());
-        for (const os::Message& message : keysAt[static_cast<int>(ages.size())]) desktop.queueMessage(message);
+        for (const os::Message& message : keysAt[static_cast<int>(ages.size())])
+            desktop.queueMessage(message);
     }
     void keyPressed(int) override {}
 
@@ -57,7 +58,8 @@ protected:
     {
         std::vector<std::string> calls;
         for (const std::string& call : sound.calls())
-            if (call.starts_with("setPaused(-3, ")) calls.push_back(call);  // every sound effect
+            if (call.starts_with("setPaused(-3, "))
+                calls.push_back(call);  // every sound effect
         return calls;
     }
 

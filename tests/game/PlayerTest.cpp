@@ -33,7 +33,8 @@ protected:
         desktop.holdKey('A');
         float apex = player.body.position.y;
         for (int frame = 0; frame < 90; ++frame) {
-            if (frame == heldFrames) desktop.releaseKey('A');
+            if (frame == heldFrames)
+                desktop.releaseKey('A');
             frames(1);
             apex = std::max(apex, player.body.position.y);
         }
@@ -85,9 +86,11 @@ TEST_F(PlayerTest, RunsAndBrakesOnTheGroundAndInTheAir)
         game->clear();
         Player& player = c.onFloor ? standingPlayer() : spawnPlayer({0, 5000, 0});
         player.body.velocity.x = c.startSpeed;
-        if (c.key != 0) desktop.holdKey(c.key);
+        if (c.key != 0)
+            desktop.holdKey(c.key);
         frames(c.frameCount);
-        if (c.key != 0) desktop.releaseKey(c.key);
+        if (c.key != 0)
+            desktop.releaseKey(c.key);
         EXPECT_NEAR(player.body.velocity.x, c.expectedSpeed, 1e-3);
     }
 }
@@ -191,7 +194,8 @@ TEST_F(PlayerTest, StompsAZombieFromAbove)
     ground(-1000, 1000, 0);
     spawn("zombie", {0, 15, 0});
     Player& player = spawnPlayer({0, 90, 0});
-    for (int frame = 0; frame < 60 && !entitiesNamed("Zombie").empty(); ++frame) frames(1);
+    for (int frame = 0; frame < 60 && !entitiesNamed("Zombie").empty(); ++frame)
+        frames(1);
     ASSERT_TRUE(entitiesNamed("Zombie").empty()) << "the zombie is removed";
     EXPECT_FLOAT_EQ(player.body.velocity.y, jumpSpeed) << "bounced up";
     EXPECT_TRUE(player.jumping);
@@ -206,7 +210,8 @@ TEST_F(PlayerTest, IsSentBackToItsStartByAZombieFromTheSideKeepingItsVelocity)
     const Vector3 start = player.spawnPoint;
     player.body.position.x = 60;  // walked there
     spawn("zombie", {100, 15, 0});
-    for (int frame = 0; frame < 120 && player.body.position.x > 0; ++frame) frames(1);
+    for (int frame = 0; frame < 120 && player.body.position.x > 0; ++frame)
+        frames(1);
     EXPECT_FLOAT_EQ(player.body.position.x, start.x);
     EXPECT_EQ(entitiesNamed("Zombie").size(), 1u) << "the zombie is unharmed";
     const auto played = playedSounds();
@@ -222,7 +227,8 @@ TEST_F(PlayerTest, ASendBackIsCountedFlashesRedAndShowsInTheCorner)
     ground(-1000, 1000, 0, {{"deadzone", "true"}});
     Player& player = spawnPlayer({0, 100, 0});
     int frame = 0;
-    while (player.deaths == 0 && ++frame < 120) frames(1);
+    while (player.deaths == 0 && ++frame < 120)
+        frames(1);
     ASSERT_EQ(player.deaths, 1);
     EXPECT_EQ(player.deathFlash.owner, world->overlay);
     EXPECT_EQ(player.deathFlash.colour, (Vector4{0.8f, 0.05f, 0.02f, 0.6f})) << "red at once";
@@ -237,7 +243,8 @@ TEST_F(PlayerTest, ASendBackIsCountedFlashesRedAndShowsInTheCorner)
     ASSERT_FALSE(player.status.text.glyphs.empty());
     EXPECT_EQ(player.status.text.glyphs.front().owner, world->overlay);
     EXPECT_LT(player.status.text.order, player.fadeQuad.order) << "the fades cover the corner";
-    while (player.deaths < 2 && ++frame < 240) frames(1);
+    while (player.deaths < 2 && ++frame < 240)
+        frames(1);
     frames(30);
     EXPECT_EQ(player.status.text.text, "Deaths 2   Time 0:01");
 }
@@ -254,7 +261,8 @@ TEST(LevelStatusDisplay, DescribesDeathsAndWholeSecondsAsMinutesAndSeconds)
         {12, 65.5f, "Deaths 12   Time 1:05"},
         {1, 3600, "Deaths 1   Time 60:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LevelStatusDisplay::describe(c.deaths, c.seconds), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelStatusDisplay::describe(c.deaths, c.seconds), c.text);
 }
 
 TEST_F(PlayerTest, TheCameraFollowsSmoothlyFromBehind)

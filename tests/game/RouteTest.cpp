@@ -42,9 +42,18 @@ TEST(RouteReading, ReadsEachStepsTestsAndAction)
 TEST(RouteReading, NamesTheLineItCannotRead)
 {
     const char* const wrong[] = {
-        "when x > 4: right",      "when standing right", "when standing: jump", "when standing: jump -1",
-        "when z >= 4: left",      "when standing: fly",  "when standing and: stop", "when : right",
-        "if standing: right",     "when standing: right now", "budget", "when x >= 4 5: left",
+        "when x > 4: right",
+        "when standing right",
+        "when standing: jump",
+        "when standing: jump -1",
+        "when z >= 4: left",
+        "when standing: fly",
+        "when standing and: stop",
+        "when : right",
+        "if standing: right",
+        "when standing: right now",
+        "budget",
+        "when x >= 4 5: left",
     };
     for (const char* line : wrong) {
         SCOPED_TRACE(line);
@@ -74,14 +83,14 @@ TEST_F(RouteFollowing, ActsAReactionAfterThePlaceIsReachedAndHoldsEachJumpItsTim
         Player& player = spawnPlayer({0, 15, 0});
         Timeline timeline;
         game->add(new RouteFollower(route, timeline, seed));
-        auto* driver = new TimelineDriver(timeline, [this](int key, bool held) {
-            held ? desktop.holdKey(key) : desktop.releaseKey(key);
-        });
+        auto* driver = new TimelineDriver(
+            timeline, [this](int key, bool held) { held ? desktop.holdKey(key) : desktop.releaseKey(key); });
         game->add(driver);
         double reachedAt = -1;
         for (int frame = 0; frame < 180; ++frame) {
             frames(1);
-            if (reachedAt < 0 && player.body.position.x >= 200 && player.onGround) reachedAt = driver->time;
+            if (reachedAt < 0 && player.body.position.x >= 200 && player.onGround)
+                reachedAt = driver->time;
         }
         const auto jump = std::find_if(timeline.holds.begin(), timeline.holds.end(),
                                        [](const Hold& hold) { return hold.key == Key::Jump; });

@@ -17,12 +17,14 @@ using testing::ElementsAre;
 
 class SoundEmitterTest : public LevelFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         LevelFixture::SetUp();
         game->registerEntity("sound", new Sound);
     }
 
-    std::vector<std::string> soundCalls(const std::string& prefix) const {
+    std::vector<std::string> soundCalls(const std::string& prefix) const
+    {
         std::vector<std::string> found;
         std::ranges::copy_if(sound.calls(), std::back_inserter(found),
                              [&](const std::string& call) { return call.starts_with(prefix); });
@@ -30,7 +32,8 @@ protected:
     }
 };
 
-TEST_F(SoundEmitterTest, PlaysItsLoopingSampleAtItsPlaceAndVolumeFromTheFirstFrame) {
+TEST_F(SoundEmitterTest, PlaysItsLoopingSampleAtItsPlaceAndVolumeFromTheFirstFrame)
+{
     spawn("sound", {120, 40, 0}, {{"volume", "0.5"}, {"file", "water.wav"}});
     EXPECT_TRUE(playedSounds().empty());  // properties arrive before the first frame
     frames(1);
@@ -49,7 +52,8 @@ TEST_F(SoundEmitterTest, PlaysItsLoopingSampleAtItsPlaceAndVolumeFromTheFirstFra
     EXPECT_EQ(playedSounds()[0].volume, 127);  // no player: nothing to fade with
 }
 
-TEST_F(SoundEmitterTest, FadesOutLinearlyWithThePlayersExit) {
+TEST_F(SoundEmitterTest, FadesOutLinearlyWithThePlayersExit)
+{
     spawn("sound", {0, 0, 0}, {{"file", "machine.wav"}});
     Player& player = spawnPlayer({0, 0, 0});
     frames(1);
@@ -69,14 +73,16 @@ TEST_F(SoundEmitterTest, FadesOutLinearlyWithThePlayersExit) {
     }
 }
 
-TEST_F(SoundEmitterTest, WithoutAFileStaysSilent) {
+TEST_F(SoundEmitterTest, WithoutAFileStaysSilent)
+{
     spawn("sound", {0, 0, 0}, {{"volume", "0.8"}});
     frames(5);
     EXPECT_TRUE(playedSounds().empty());
     EXPECT_TRUE(soundCalls("setVolume").empty());
 }
 
-TEST_F(SoundEmitterTest, EmittersOfOneFileShareTheSampleOnTwoChannelsStoppedWithTheLevel) {
+TEST_F(SoundEmitterTest, EmittersOfOneFileShareTheSampleOnTwoChannelsStoppedWithTheLevel)
+{
     spawn("sound", {-300, 0, 0}, {{"file", "fire.wav"}});
     spawn("sound", {300, 0, 0}, {{"file", "fire.wav"}});
     frames(1);

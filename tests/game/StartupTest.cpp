@@ -59,7 +59,8 @@ SceneBytes levelScene(const std::vector<EntityRecord>& entities)
     for (const EntityRecord& entity : entities) {
         scene.string(entity.type).floats({entity.x, entity.y, 0, 1, 0, 0, 0});
         scene.int32(static_cast<int32_t>(entity.properties.size()));
-        for (const auto& [key, value] : entity.properties) scene.string(key).string(value);
+        for (const auto& [key, value] : entity.properties)
+            scene.string(key).string(value);
     }
     return scene;
 }
@@ -78,7 +79,10 @@ std::vector<EntityRecord> levelToFinish(int act)
     return level;
 }
 
-std::string levelFile(int act) { return "level_act" + std::to_string(act) + ".qel3d"; }
+std::string levelFile(int act)
+{
+    return "level_act" + std::to_string(act) + ".qel3d";
+}
 
 const char* const PlayerModels[] = {"ninja_stay.qel3d", "ninja_jump.qel3d", "ninja_fall.qel3d", "ninja_run1.qel3d",
                                     "ninja_run2.qel3d", "ninja_run3.qel3d", "ninja_run4.qel3d"};
@@ -87,14 +91,17 @@ class StartupTest : public ::testing::Test {
 public:
     enum class Answer { Play, Exit };
 
-    void SetUp() override {
+    void SetUp() override
+    {
         home = fs::current_path();
         folder = fs::path(::testing::TempDir()) / "qel_startup";
         fs::remove_all(folder);
         fs::create_directories(folder / "assets");
         fs::current_path(folder);
-        for (int act = 1; act <= 6; ++act) writeLevel(act, quietLevel(act));
-        for (const char* model : PlayerModels) writeAsset(model, levelScene({}));
+        for (int act = 1; act <= 6; ++act)
+            writeLevel(act, quietLevel(act));
+        for (const char* model : PlayerModels)
+            writeAsset(model, levelScene({}));
 
         os::setBackend(&desktop);
         audio::setBackend(&sound);
@@ -106,7 +113,8 @@ public:
         consoleBefore = Console::instance().text().size();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         SoundSystem::shutdown();
         d3d9::resetModule();
         RenderSystem::instance().reset();
@@ -116,9 +124,11 @@ public:
         fs::remove_all(folder);
     }
 
-    static gpu::RecordingAdapterConfig adapter(bool onCpu) {
+    static gpu::RecordingAdapterConfig adapter(bool onCpu)
+    {
         gpu::RecordingAdapterConfig config;
-        if (onCpu) config.caps.devCaps &= ~gpu::devCaps::HwRasterization;
+        if (onCpu)
+            config.caps.devCaps &= ~gpu::devCaps::HwRasterization;
         config.caps.maxTextureWidth = config.caps.maxTextureHeight = config.caps.maxVolumeExtent = 4096;
         config.caps.vertexShaderVersion = gpu::vertexShaderVersion(3, 0);
         config.caps.pixelShaderVersion = gpu::pixelShaderVersion(3, 0);
@@ -126,16 +136,21 @@ public:
         return config;
     }
 
-    void writeLevel(int act, const std::vector<EntityRecord>& entities) { writeAsset(levelFile(act), levelScene(entities)); }
+    void writeLevel(int act, const std::vector<EntityRecord>& entities)
+    {
+        writeAsset(levelFile(act), levelScene(entities));
+    }
 
-    void writeAsset(const std::string& name, const SceneBytes& scene) {
+    void writeAsset(const std::string& name, const SceneBytes& scene)
+    {
         std::ofstream(folder / "assets" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(scene.bytes.data()), static_cast<std::streamsize>(scene.size()));
     }
 
     // Plays with the options dialog answered by `options`, Play by default, always with
     // vertex lighting: the tests run without shaders.
-    int run() {
+    int run()
+    {
         return runGame([&](const OptionsHardware& hardware, GameSettings& settings) {
             dialogSettings = settings;
             dialogModes = hardware.displayModes();
@@ -148,36 +163,46 @@ public:
 
     // At the start of every frame: answers a title menu that has just appeared, presses
     // Escape in the levels listed, and quits everything once the deadline has passed.
-    void answer(double now) {
-        if (framesBeforeMenu.empty()) noteFrames();
+    void answer(double now)
+    {
+        if (framesBeforeMenu.empty())
+            noteFrames();
         const Shown shown = whatWasShown();
-        if (!shown.levels.empty()) noteLevelLook(shown.levels.back());
+        if (!shown.levels.empty())
+            noteLevelLook(shown.levels.back());
         gpuRecorder->clearLog();
         if (shown.menus > menusAnswered && !menuAnswers.empty()) {
             ++menusAnswered;
-            if (menuAnswers.front() == Answer::Exit) desktop.queueKeyDown(os::VK_DOWN);
+            if (menuAnswers.front() == Answer::Exit)
+                desktop.queueKeyDown(os::VK_DOWN);
             desktop.queueKeyDown(os::VK_RETURN);
             menuAnswers.erase(menuAnswers.begin());
         }
         if (shown.levels.size() > levelsAnswered) {
             ++levelsAnswered;
-            if (escapeIn.count(shown.levels.back())) desktop.queueKeyDown(os::VK_ESCAPE);
-            if (quitIn.count(shown.levels.back())) desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
+            if (escapeIn.count(shown.levels.back()))
+                desktop.queueKeyDown(os::VK_ESCAPE);
+            if (quitIn.count(shown.levels.back()))
+                desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
         }
-        if (now > Deadline) desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
+        if (now > Deadline)
+            desktop.queueMessage({nullptr, os::WM_QUIT, 0, 0});
         lastFrameSeconds = now;
     }
 
     // The clear colours and fog densities the device was given while a level was playing:
     // in the frames it presented, not in the next level's warm-up, which presents nothing.
-    void noteLevelLook(int act) {
+    void noteLevelLook(int act)
+    {
         std::set<uint32_t> colours;
         std::set<float> densities;
         for (const gpu::Call& call : gpuRecorder->calls()) {
-            if (call.name == "clear") colours.insert(static_cast<uint32_t>(call.ints[1]));
+            if (call.name == "clear")
+                colours.insert(static_cast<uint32_t>(call.ints[1]));
             if (call.name == "setRenderState" && call.ints[0] == static_cast<int64_t>(gpu::RenderState::FogDensity))
                 densities.insert(std::bit_cast<float>(static_cast<uint32_t>(call.ints[1])));
-            if (call.name != "present") continue;
+            if (call.name != "present")
+                continue;
             clearColours[act].merge(colours);
             fogDensities[act].merge(densities);
             colours.clear();
@@ -190,12 +215,15 @@ public:
         uint32_t clearColour = 0;
         int draws = 0;
     };
-    void noteFrames() {
+    void noteFrames()
+    {
         Frame frame;
         for (const gpu::Call& call : gpuRecorder->calls()) {
-            if (call.name == "clear") frame.clearColour = static_cast<uint32_t>(call.ints[1]);
+            if (call.name == "clear")
+                frame.clearColour = static_cast<uint32_t>(call.ints[1]);
             frame.draws += call.name == "drawIndexedPrimitive" || call.name == "drawPrimitive";
-            if (call.name != "present") continue;
+            if (call.name != "present")
+                continue;
             framesBeforeMenu.push_back(frame);
             frame = {};
         }
@@ -207,7 +235,8 @@ public:
     };
 
     // Read from the sound log: handles are numbered from 1 in load order.
-    Shown whatWasShown() const {
+    Shown whatWasShown() const
+    {
         Shown shown;
         std::map<std::string, std::string> files;  // handle -> file
         int nextHandle = 1;
@@ -223,19 +252,23 @@ public:
         return shown;
     }
 
-    static std::string handleOf(const std::string& playArguments) {
+    static std::string handleOf(const std::string& playArguments)
+    {
         const size_t comma = playArguments.find(", ");
         return playArguments.substr(comma + 2, playArguments.find(')') - comma - 2);
     }
 
-    std::vector<std::string> soundCalls(const std::string& prefix) const {
+    std::vector<std::string> soundCalls(const std::string& prefix) const
+    {
         std::vector<std::string> found;
         for (const std::string& call : sound.calls())
-            if (call.starts_with(prefix)) found.push_back(call);
+            if (call.starts_with(prefix))
+                found.push_back(call);
         return found;
     }
 
-    std::vector<unsigned> reverbEnvironments() const {
+    std::vector<unsigned> reverbEnvironments() const
+    {
         std::vector<unsigned> environments;
         for (const std::string& call : soundCalls("reverbSetProperties("))
             environments.push_back(static_cast<unsigned>(std::stoul(call.substr(20))));
@@ -268,7 +301,8 @@ public:
     std::map<int, std::set<float>> fogDensities;
 };
 
-TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) {
+TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange)
+{
     options = [](GameSettings&) { return false; };
     GameSettings::instance() = {};
     EXPECT_EQ(run(), 0);
@@ -285,7 +319,8 @@ TEST_F(StartupTest, ExitInTheOptionsDialogEndsBeforeSoundCursorOrWindowsChange) 
 }
 
 // What the device says of itself reaches the dialog, which then picks the first lighting.
-TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu) {
+TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu)
+{
     options = [](GameSettings&) { return false; };
     for (bool onCpu : {false, true}) {
         rendersOnCpu = onCpu;
@@ -298,7 +333,8 @@ TEST_F(StartupTest, TheOptionsDialogHearsWhetherTheDeviceDrawsOnTheCpu) {
 
 // From the window's first frame: black with the loading line (drawn, whatever the glyphs
 // look like), once before anything loads and once before each level.
-TEST_F(StartupTest, TheWindowShowsBlackLoadingFramesUntilTheMenu) {
+TEST_F(StartupTest, TheWindowShowsBlackLoadingFramesUntilTheMenu)
+{
     menuAnswers = {Answer::Exit};
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(framesBeforeMenu.size(), 1u + 6u + 1u) << "loading, six levels, the menu's first frame";
@@ -309,7 +345,8 @@ TEST_F(StartupTest, TheWindowShowsBlackLoadingFramesUntilTheMenu) {
     }
 }
 
-TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {
+TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel)
+{
     menuAnswers = {Answer::Play, Answer::Play, Answer::Exit};
     escapeIn = {1};
     EXPECT_EQ(run(), 0);
@@ -325,7 +362,8 @@ TEST_F(StartupTest, EscapeReturnsToTheMenuWherePlayStartsAgainAtTheFirstLevel) {
 
 // Closing the window, Ctrl+C or a log-out during a level: the menu that follows fades out
 // at once instead of waiting for a choice.
-TEST_F(StartupTest, AQuitMessageInALevelEndsTheGame) {
+TEST_F(StartupTest, AQuitMessageInALevelEndsTheGame)
+{
     menuAnswers = {Answer::Play};
     quitIn = {1};
     EXPECT_EQ(run(), 0);
@@ -336,8 +374,10 @@ TEST_F(StartupTest, AQuitMessageInALevelEndsTheGame) {
     EXPECT_EQ(newConsoleText(), "");
 }
 
-TEST_F(StartupTest, PlaysTheSixLevelsInOrderUnderTheirLookAndSoundThenShowsTheMenuAgain) {
-    for (int act = 1; act <= 6; ++act) writeLevel(act, levelToFinish(act));
+TEST_F(StartupTest, PlaysTheSixLevelsInOrderUnderTheirLookAndSoundThenShowsTheMenuAgain)
+{
+    for (int act = 1; act <= 6; ++act)
+        writeLevel(act, levelToFinish(act));
     menuAnswers = {Answer::Play, Answer::Exit};
     EXPECT_EQ(run(), 0);
 
@@ -365,12 +405,14 @@ struct FailureCase {
 
 class StartupFailureTest : public StartupTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(StartupFailureTest, EndsInOneReportAfterDeviceAndSoundAreTornDown) {
+TEST_P(StartupFailureTest, EndsInOneReportAfterDeviceAndSoundAreTornDown)
+{
     GetParam().arrange(*this);
     EXPECT_EQ(run(), 1);
 
     std::string expected = " - *******************************************\r\n - EXCEPTION\r\n";
-    for (const std::string& line : GetParam().report) expected += " - " + line + "\r\n";
+    for (const std::string& line : GetParam().report)
+        expected += " - " + line + "\r\n";
     EXPECT_EQ(newConsoleText(), expected);
     EXPECT_EQ(whatWasShown().menus, GetParam().menuShown ? 1 : 0);
     EXPECT_EQ(sound.calls().back(), "close()");
@@ -380,35 +422,36 @@ TEST_P(StartupFailureTest, EndsInOneReportAfterDeviceAndSoundAreTornDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, StartupFailureTest,
-    testing::Values(
-        FailureCase{"MissingLevelFile",
-                    [](StartupTest& t) { fs::remove(t.folder / "assets" / levelFile(4)); },
-                    {"  Module:       QEL CORE (InputFile)", "  Error:       File not opened: assets/level_act4.qel3d",
-                     "  description: Cannot Read a closed file"},
-                    false},
-        FailureCase{"UnregisteredEntityKind",
-                    [](StartupTest& t) {
-                        t.writeLevel(1, {{"dragon", 0, 0, {}}});
-                        t.menuAnswers = {StartupTest::Answer::Play};
-                    },
-                    {"  Module:       QELGame (Game)", "  Error:       Entity not found",
-                     "  description: The entity 'dragon' was not registered and cannot be created"},
-                    true},
-        FailureCase{"UnknownSoundDriver",
-                    [](StartupTest& t) {
-                        t.options = [](GameSettings& settings) {
-                            settings.soundDriver = "Nowhere";
-                            return true;
-                        };
-                    },
-                    {"  Module:       QELSound (SoundSystem)", "  Error:       Driver not found",
-                     "  description: The driver requested is not a valid drivers"},
-                    false}),
+    testing::Values(FailureCase{"MissingLevelFile",
+                                [](StartupTest& t) { fs::remove(t.folder / "assets" / levelFile(4)); },
+                                {"  Module:       QEL CORE (InputFile)",
+                                 "  Error:       File not opened: assets/level_act4.qel3d",
+                                 "  description: Cannot Read a closed file"},
+                                false},
+                    FailureCase{"UnregisteredEntityKind",
+                                [](StartupTest& t) {
+                                    t.writeLevel(1, {{"dragon", 0, 0, {}}});
+                                    t.menuAnswers = {StartupTest::Answer::Play};
+                                },
+                                {"  Module:       QELGame (Game)", "  Error:       Entity not found",
+                                 "  description: The entity 'dragon' was not registered and cannot be created"},
+                                true},
+                    FailureCase{"UnknownSoundDriver",
+                                [](StartupTest& t) {
+                                    t.options = [](GameSettings& settings) {
+                                        settings.soundDriver = "Nowhere";
+                                        return true;
+                                    };
+                                },
+                                {"  Module:       QELSound (SoundSystem)", "  Error:       Driver not found",
+                                 "  description: The driver requested is not a valid drivers"},
+                                false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The start-up values as the game's settings table gives them, field by field, and a
 // record that was only default-constructed: every switch off, every key unbound.
-TEST(GameSettingsValues, StartUpValuesAndTheDefaultRecord) {
+TEST(GameSettingsValues, StartUpValuesAndTheDefaultRecord)
+{
     const auto fields = [](const GameSettings& s) {
         return std::tuple(s.pixelLighting, s.glow, s.specular, s.width, s.height, s.soundDriver, s.hardwareSound,
                           s.jumpKey, s.upKey, s.downKey, s.rightKey, s.leftKey);

@@ -17,7 +17,8 @@ class TimedDesktop : public os::ScriptedBackend {
 public:
     static constexpr int64_t Frequency = 1000;
 
-    explicit TimedDesktop(double frameSeconds = 0.25) {
+    explicit TimedDesktop(double frameSeconds = 0.25)
+    {
         setFrequency(Frequency);
         setCounterStep(static_cast<int64_t>(frameSeconds * Frequency));
     }
@@ -29,15 +30,18 @@ public:
     // Called at the first pump after every counter read, with the counter's seconds.
     std::function<void(double)> onFrame;
 
-    int64_t counter() override {
+    int64_t counter() override
+    {
         lastRead = ScriptedBackend::counter();
         frameObserved = false;
         return lastRead;
     }
 
-    void pumpEvents() override {
+    void pumpEvents() override
+    {
         const double now = static_cast<double>(lastRead) / Frequency;
-        if (!frameObserved && onFrame) onFrame(now);
+        if (!frameObserved && onFrame)
+            onFrame(now);
         frameObserved = true;
         while (!script.empty() && script.front().seconds <= now) {
             const Input input = script.front();

@@ -25,9 +25,12 @@ int virtualKey(Key key)
 {
     const GameSettings& settings = GameSettings::instance();
     switch (key) {
-    case Key::Left: return settings.leftKey;
-    case Key::Right: return settings.rightKey;
-    case Key::Jump: return settings.jumpKey;
+    case Key::Left:
+        return settings.leftKey;
+    case Key::Right:
+        return settings.rightKey;
+    case Key::Jump:
+        return settings.jumpKey;
     }
     return 0;
 }
@@ -43,16 +46,19 @@ bool Timeline::held(Key key, double time) const
 Timeline readTimeline(const std::string& path)
 {
     std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot open " + path);
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
     const std::map<std::string, Key> keys = {{"left", Key::Left}, {"right", Key::Right}, {"jump", Key::Jump}};
     Timeline timeline;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string word;
-        if (!(words >> word)) continue;
+        if (!(words >> word))
+            continue;
         Hold hold{};
-        if (word == "budget" && words >> timeline.budget) continue;
+        if (word == "budget" && words >> timeline.budget)
+            continue;
         if (keys.count(word) && words >> hold.from >> hold.to && hold.from < hold.to) {
             hold.key = keys.at(word);
             timeline.holds.push_back(hold);
@@ -60,7 +66,8 @@ Timeline readTimeline(const std::string& path)
         }
         throw std::runtime_error(path + ":" + std::to_string(number) + ": cannot read \"" + line + "\"");
     }
-    if (timeline.budget <= 0) throw std::runtime_error(path + ": no budget");
+    if (timeline.budget <= 0)
+        throw std::runtime_error(path + ": no budget");
     return timeline;
 }
 
@@ -78,54 +85,69 @@ std::string formatTimeline(const Timeline& timeline)
     return text.str();
 }
 
-std::string timelinePath(int level) { return "tests/game/timelines/level_act" + std::to_string(level) + ".txt"; }
+std::string timelinePath(int level)
+{
+    return "tests/game/timelines/level_act" + std::to_string(level) + ".txt";
+}
 
 TimelineDriver::TimelineDriver(const Timeline& play, KeySetter setKey, std::function<void()> eachStep)
     : play(play), setKey(std::move(setKey)), eachStep(std::move(eachStep))
 {
-    if (const char* interval = std::getenv("QEL_PLAYTHROUGH_TRACE")) traceInterval = std::atof(interval);
+    if (const char* interval = std::getenv("QEL_PLAYTHROUGH_TRACE"))
+        traceInterval = std::atof(interval);
 }
 
 void TimelineDriver::beginFrame()
 {
     pressKeys();
-    if (eachStep) eachStep();
+    if (eachStep)
+        eachStep();
     const auto* player = static_cast<const Player*>(game->find("player"));
-    if (!player) return;
+    if (!player)
+        return;
     const Vector3 position = player->body.position;
     // A running or falling ninja moves a few units a step; only a send-back jumps.
-    if (started && length(position - lastPosition) > cell) sentBack();
-    else if (started) watchFloors(lastPosition, position);
-    if (started && player->spawnPoint != lastStart) startMoves.push_back(time);
+    if (started && length(position - lastPosition) > cell)
+        sentBack();
+    else if (started)
+        watchFloors(lastPosition, position);
+    if (started && player->spawnPoint != lastStart)
+        startMoves.push_back(time);
     started = true;
     lastPosition = position;
     lastStart = player->spawnPoint;
     trace(*player, position);
     // When working out a timeline, nothing after the first send-back tells anything.
-    if ((traceInterval > 0 || stopAtSendBack) && sendBacks > 0) game->quit = true;
-    if (time >= play.budget || !escape.empty()) game->quit = true;
+    if ((traceInterval > 0 || stopAtSendBack) && sendBacks > 0)
+        game->quit = true;
+    if (time >= play.budget || !escape.empty())
+        game->quit = true;
 }
 
 void TimelineDriver::sentBack()
 {
-    if (sendBacks++ == 0) sentBackFrom = describe(lastPosition);
+    if (sendBacks++ == 0)
+        sentBackFrom = describe(lastPosition);
 }
 
 void TimelineDriver::pressKeys()
 {
-    for (Key key : {Key::Left, Key::Right, Key::Jump}) setKey(virtualKey(key), play.held(key, time));
+    for (Key key : {Key::Left, Key::Right, Key::Jump})
+        setKey(virtualKey(key), play.held(key, time));
 }
 
 // The ninja's centre must never be inside a solid box, nor cross one between two steps
 // (checked at every unit of the way), nor leave the box around all of them.
 void TimelineDriver::watchFloors(const Vector3& from, const Vector3& to)
 {
-    if (!escape.empty()) return;
+    if (!escape.empty())
+        return;
     Vector3 low{1e30f, 1e30f, 0}, high{-1e30f, -1e30f, 0};
     const int points = 1 + static_cast<int>(length(to - from));
     for (Entity* other : game->entities) {
         const CollisionBody& box = other->body;
-        if (other->getName() != "CollisionEntity" || box.mask != CollisionEntity::SolidMask) continue;
+        if (other->getName() != "CollisionEntity" || box.mask != CollisionEntity::SolidMask)
+            continue;
         for (const Vector3& corner : {box.boxLow(), box.boxHigh()}) {
             const Vector3 at = transformPoint(corner, box.frame().world);
             low = {std::min(low.x, at.x), std::min(low.y, at.y), 0};
@@ -150,7 +172,8 @@ std::string TimelineDriver::describe(const Vector3& at) const
 
 void TimelineDriver::trace(const Player& player, const Vector3& position)
 {
-    if (traceInterval <= 0 || time < nextTrace) return;
+    if (traceInterval <= 0 || time < nextTrace)
+        return;
     nextTrace += traceInterval;
     std::printf("t=%6.2f x=%7.1f y=%7.1f column=%3d cells up=%3d%s%s\n", time, position.x, position.y,
                 static_cast<int>(std::floor(position.x / cell)), static_cast<int>(std::floor(position.y / cell)),

@@ -60,10 +60,10 @@ public:
 
     double time = 0;
     int sendBacks = 0;
-    bool stopAtSendBack = false;  // end the loop at the first send-back
-    std::string sentBackFrom;     // where and when the ninja was first sent back
+    bool stopAtSendBack = false;     // end the loop at the first send-back
+    std::string sentBackFrom;        // where and when the ninja was first sent back
     std::vector<double> startMoves;  // when a checkpoint moved the ninja's start point
-    std::string escape;  // where and how the ninja first got through a floor or out of the level
+    std::string escape;              // where and how the ninja first got through a floor or out of the level
 
 private:
     void pressKeys();

@@ -81,7 +81,8 @@ TEST_F(TriggerZoneTest, ACheckpointMovesTheStartPointThereLightsItsMarkerAndChim
 
     desktop.holdKey(os::VK_RIGHT);
     int frame = 0;
-    while (player.deaths == 0 && ++frame < 300) frames(1);
+    while (player.deaths == 0 && ++frame < 300)
+        frames(1);
     ASSERT_EQ(player.deaths, 1);
     EXPECT_EQ(player.spawnPoint, spot);
     EXPECT_EQ(player.body.position, spot) << "sent back to the checkpoint, not to the start";
@@ -131,7 +132,8 @@ TEST_F(TriggerZoneTest, AMessageShowsFromTheFrameAfterTheFirstTouchUntilTheFrame
     EXPECT_EQ(zone.text.glyphs.size(), 7u) << "one glyph per character but spaces";
     EXPECT_EQ(zone.panel.colour, (Vector4{0, 0, 0, 0.75f}));
 
-    while (zone.playerInside && ++frame < 600) frames(1);
+    while (zone.playerInside && ++frame < 600)
+        frames(1);
     EXPECT_GT(player.body.position.x, 200);
     EXPECT_TRUE(shown()) << "still shown in the first frame without a touch";
     frames(1);
@@ -144,7 +146,8 @@ TEST_F(TriggerZoneTest, SoundZonesSetTheirReverbEveryFrameThePlayerTouchesThem)
     struct Case {
         const char* room;
         std::vector<unsigned> environments;
-    } cases[] = {{"room", {2, 2, 2}}, {"cave", {8, 8, 8}}, {"auditorium", {6, 6, 6}}, {"tube", {21, 21, 21}}, {"hall", {}}};
+    } cases[] = {
+        {"room", {2, 2, 2}}, {"cave", {8, 8, 8}}, {"auditorium", {6, 6, 6}}, {"tube", {21, 21, 21}}, {"hall", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
         game->clear();

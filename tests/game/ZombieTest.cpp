@@ -20,7 +20,8 @@ protected:
         const bool before = zombie.walkRight;
         for (int frame = 1; frame <= limit; ++frame) {
             frames(1);
-            if (zombie.walkRight != before) return frame;
+            if (zombie.walkRight != before)
+                return frame;
         }
         return -1;
     }

@@ -20,7 +20,8 @@ namespace {
 // A virtual game controller, plugged in on construction and out on destruction.
 class VirtualController {
 public:
-    VirtualController() {
+    VirtualController()
+    {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -33,14 +34,17 @@ public:
         EXPECT_NE(joystick, nullptr) << SDL_GetError();
         EXPECT_TRUE(SDL_IsGameController(index)) << "a virtual controller has a controller mapping";
     }
-    ~VirtualController() {
-        if (joystick) SDL_JoystickClose(joystick);
+    ~VirtualController()
+    {
+        if (joystick)
+            SDL_JoystickClose(joystick);
         SDL_JoystickDetachVirtual(index);
     }
     VirtualController(const VirtualController&) = delete;
     VirtualController& operator=(const VirtualController&) = delete;
 
-    void button(SDL_GameControllerButton which, bool down) {
+    void button(SDL_GameControllerButton which, bool down)
+    {
         SDL_JoystickSetVirtualButton(joystick, which, down ? SDL_PRESSED : SDL_RELEASED);
     }
     void axis(SDL_GameControllerAxis which, int16_t value) { SDL_JoystickSetVirtualAxis(joystick, which, value); }
@@ -50,9 +54,13 @@ private:
     SDL_Joystick* joystick = nullptr;
 };
 
-bool held(int key) { return (os::getAsyncKeyState(key) & 0x8000) != 0; }
+bool held(int key)
+{
+    return (os::getAsyncKeyState(key) & 0x8000) != 0;
+}
 
-TEST(Controller, DrivesTheLevelLoopAndMayComeAndGoWhileItRuns) {
+TEST(Controller, DrivesTheLevelLoopAndMayComeAndGoWhileItRuns)
+{
     os::setBackend(nullptr);
     EventLog log;
     Game game;
@@ -65,25 +73,38 @@ TEST(Controller, DrivesTheLevelLoopAndMayComeAndGoWhileItRuns) {
     const std::map<size_t, std::function<void()>> script = {
         {3, [&] { first = std::make_unique<VirtualController>(); }},
         {8, [&] { first->button(SDL_CONTROLLER_BUTTON_A, true); }},
-        {12, [&] { seen["A held"] = held(os::VK_GAMEPAD_A); first->button(SDL_CONTROLLER_BUTTON_A, false); }},
-        {16, [&] {
+        {12,
+         [&] {
+             seen["A held"] = held(os::VK_GAMEPAD_A);
+             first->button(SDL_CONTROLLER_BUTTON_A, false);
+         }},
+        {16,
+         [&] {
              seen["A released"] = !held(os::VK_GAMEPAD_A);
              first->axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
          }},
-        {20, [&] {
+        {20,
+         [&] {
              seen["stick left"] = held(os::VK_GAMEPAD_LEFT_THUMBSTICK_LEFT);
              first->axis(SDL_CONTROLLER_AXIS_LEFTX, -12000);  // eased off, still past a quarter
          }},
-        {24, [&] {
+        {24,
+         [&] {
              seen["stick kept left"] = held(os::VK_GAMEPAD_LEFT_THUMBSTICK_LEFT);
              first->axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
          }},
-        {28, [&] {
+        {28,
+         [&] {
              seen["stick centred"] = !held(os::VK_GAMEPAD_LEFT_THUMBSTICK_LEFT);
              first->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
          }},
-        {32, [&] { seen["d-pad right"] = held(os::VK_GAMEPAD_DPAD_RIGHT); first.reset(); }},
-        {36, [&] {
+        {32,
+         [&] {
+             seen["d-pad right"] = held(os::VK_GAMEPAD_DPAD_RIGHT);
+             first.reset();
+         }},
+        {36,
+         [&] {
              seen["unplugged: released"] = !held(os::VK_GAMEPAD_DPAD_RIGHT);
              second = std::make_unique<VirtualController>();
          }},
@@ -92,7 +113,8 @@ TEST(Controller, DrivesTheLevelLoopAndMayComeAndGoWhileItRuns) {
     };
     size_t frame = 0;
     probe->onUpdate = [&](ProbeEntity&) {
-        if (const auto step = script.find(++frame); step != script.end()) step->second();
+        if (const auto step = script.find(++frame); step != script.end())
+            step->second();
     };
     EXPECT_EQ(game.run(), 0);
     EXPECT_LT(frame, 80u) << "Back ends the level";

@@ -27,12 +27,14 @@ private:
 
 class DrawnFrame : public ScriptedDesktop {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScriptedDesktop::SetUp();
         game.view = &world;
     }
 
-    ProbeEntity& spawn(const std::string& name) {
+    ProbeEntity& spawn(const std::string& name)
+    {
         auto* entity = new ProbeEntity(name, log);
         game.add(entity);
         return *entity;
@@ -44,7 +46,8 @@ protected:
     Game game;
 };
 
-TEST_F(DrawnFrame, IsDrawnOnceAfterTheRemovalsOfTheLastSubStep) {
+TEST_F(DrawnFrame, IsDrawnOnceAfterTheRemovalsOfTheLastSubStep)
+{
     const struct {
         float frame;
         size_t subSteps;
@@ -54,7 +57,8 @@ TEST_F(DrawnFrame, IsDrawnOnceAfterTheRemovalsOfTheLastSubStep) {
         game.clear();
         ProbeEntity& leaving = spawn("leaving");
         leaving.onUpdate = [&c](ProbeEntity& self) {
-            if (self.steps.size() == c.subSteps) self.requestRemoval();
+            if (self.steps.size() == c.subSteps)
+                self.requestRemoval();
         };
         log.clear();
         game.step(c.frame);
@@ -67,12 +71,14 @@ TEST_F(DrawnFrame, IsDrawnOnceAfterTheRemovalsOfTheLastSubStep) {
 
 // After three warm-up frames of one step each, frames of 0.1 s take six sub-steps; the
 // fourth frame ends at its first.
-TEST_F(DrawnFrame, AQuitInTheFirstSubStepSkipsTheRestAndTheFrameIsStillDrawnOnce) {
+TEST_F(DrawnFrame, AQuitInTheFirstSubStepSkipsTheRestAndTheFrameIsStillDrawnOnce)
+{
     scripted.setFrequency(1000);
     scripted.setCounterStep(100);
     ProbeEntity& quitter = spawn("quitter");
     quitter.onUpdate = [this](ProbeEntity& self) {
-        if (self.steps.size() < 4) return;
+        if (self.steps.size() < 4)
+            return;
         game.quit = true;
         game.result = 1;
     };

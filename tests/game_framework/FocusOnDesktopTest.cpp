@@ -31,13 +31,18 @@ constexpr const char* LevelTitle = "focus test level";
 // How long anything may take on a machine loaded by other programs.
 constexpr auto Patience = std::chrono::seconds(60);
 
-bool held(int key) { return (os::getAsyncKeyState(key) & 0x8000) != 0; }
+bool held(int key)
+{
+    return (os::getAsyncKeyState(key) & 0x8000) != 0;
+}
 
 // Polls the condition until it holds; false when Patience runs out first.
-bool waitFor(const std::function<bool()>& condition) {
+bool waitFor(const std::function<bool()>& condition)
+{
     const auto deadline = Clock::now() + Patience;
     while (!condition()) {
-        if (Clock::now() > deadline) return false;
+        if (Clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
@@ -47,17 +52,21 @@ bool waitFor(const std::function<bool()>& condition) {
 class FocusMessages {
 public:
     // Takes every pending message before the level runs, noting focus changes.
-    void take() {
+    void take()
+    {
         os::Message message;
         while (os::peekMessage(message, os::PM_REMOVE)) {
-            if (message.message == os::WM_SETFOCUS) focused = true;
-            if (message.message == os::WM_KILLFOCUS) focused = false;
+            if (message.message == os::WM_SETFOCUS)
+                focused = true;
+            if (message.message == os::WM_KILLFOCUS)
+                focused = false;
         }
     }
     bool focused = false;
 };
 
-TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
+TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard)
+{
     os::setBackend(nullptr);
     ASSERT_TRUE(os::registerClass({"level", os::defWindowProc}));
     os::HWND window = os::createWindow({.className = "level", .title = LevelTitle, .width = 320, .height = 240});
@@ -89,7 +98,8 @@ TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
     Clock::time_point pausedAt{};
     game.pauseSounds = [&](bool pause) {
         soundPauses.push_back(pause);
-        if (pause) pausedAt = Clock::now();
+        if (pause)
+            pausedAt = Clock::now();
         paused = pause;
     };
 
@@ -101,7 +111,8 @@ TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
     size_t updatesAfterResume = 0;
     probe->onUpdate = [&](ProbeEntity&) {
         updates.push_back(Clock::now());
-        if (updates.size() == 1) screen.setKey(XK_a, true);
+        if (updates.size() == 1)
+            screen.setKey(XK_a, true);
         if (!heldBeforeAway && held('A')) {
             heldBeforeAway = true;
             // Another program takes the keyboard; once the level has paused, and a while
@@ -115,12 +126,15 @@ TEST(FocusOnDesktop, TheLevelStandsStillWhileAnotherWindowHasTheKeyboard) {
                 other.focus(id);
             });
         }
-        if (soundPauses.size() == 2) ++updatesAfterResume;
-        if (updatesAfterResume == 3 || Clock::now() - start > Patience) game.quit = true;
+        if (soundPauses.size() == 2)
+            ++updatesAfterResume;
+        if (updatesAfterResume == 3 || Clock::now() - start > Patience)
+            game.quit = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     game.run();
-    if (thief.joinable()) thief.join();
+    if (thief.joinable())
+        thief.join();
     screen.setKey(XK_a, false);
 
     ASSERT_TRUE(heldBeforeAway) << "the key typed into the level's window was never held";

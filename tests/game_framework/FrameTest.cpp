@@ -16,18 +16,22 @@ constexpr float dt = 1.0f / 60.0f;
 
 class Frame : public ::testing::Test {
 protected:
-    ProbeEntity& spawn(const std::string& name) {
+    ProbeEntity& spawn(const std::string& name)
+    {
         auto* entity = new ProbeEntity(name, log);
         game.add(entity);
         return *entity;
     }
-    void runFrame() {
+    void runFrame()
+    {
         log.clear();
         game.step(dt);
     }
-    std::vector<std::string> names() {
+    std::vector<std::string> names()
+    {
         std::vector<std::string> result;
-        for (Entity* entity : game.entities) result.push_back(entity->getName());
+        for (Entity* entity : game.entities)
+            result.push_back(entity->getName());
         return result;
     }
 
@@ -35,7 +39,8 @@ protected:
     Game game;  // no warm-up frames: step uses the given time
 };
 
-TEST_F(Frame, RunsBeginUpdateCollideIntegrateRemoveInThatOrder) {
+TEST_F(Frame, RunsBeginUpdateCollideIntegrateRemoveInThatOrder)
+{
     // Masks without a common bit: the pair is reported but nobody is pushed.
     ProbeEntity& a = spawn("A").sphereAt(0.0f, 1);
     ProbeEntity& b = spawn("B").sphereAt(15.0f, 2);
@@ -46,15 +51,16 @@ TEST_F(Frame, RunsBeginUpdateCollideIntegrateRemoveInThatOrder) {
     b.onRemoved = [&](ProbeEntity&) { positionsOfA.push_back(a.body.position.x); };
 
     runFrame();
-    EXPECT_EQ(log, (EventLog{"A:begin", "B:begin", "A:update", "B:update", "A:collide:B", "B:collide:A",
-                             "B:remove", "B:destroy"}));
+    EXPECT_EQ(log, (EventLog{"A:begin", "B:begin", "A:update", "B:update", "A:collide:B", "B:collide:A", "B:remove",
+                             "B:destroy"}));
     EXPECT_EQ(positionsOfA, (std::vector<float>{0.0f, 10.0f * dt})) << "integrated after collide, before removal";
     EXPECT_EQ(a.steps, (std::vector<float>{dt}));
     EXPECT_FLOAT_EQ(a.age, dt);
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
 }
 
-TEST_F(Frame, TestsEveryPairOnceEarlierFirstWithThePairTestsResponses) {
+TEST_F(Frame, TestsEveryPairOnceEarlierFirstWithThePairTestsResponses)
+{
     ProbeEntity* entities[] = {&spawn("A").sphereAt(0.0f, 1), &spawn("B").sphereAt(8.0f, 2),
                                &spawn("C").sphereAt(16.0f, 4), &spawn("far").sphereAt(500.0f)};
     std::vector<Vector3> expected[3];
@@ -70,13 +76,16 @@ TEST_F(Frame, TestsEveryPairOnceEarlierFirstWithThePairTestsResponses) {
     game.step(dt);
     EventLog collisions;
     for (const std::string& entry : log)
-        if (entry.find(":collide:") != std::string::npos) collisions.push_back(entry);
-    EXPECT_EQ(collisions, (EventLog{"A:collide:B", "B:collide:A", "A:collide:C", "C:collide:A", "B:collide:C",
-                                    "C:collide:B"}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(entities[i]->responses, expected[i]) << entities[i]->name;
+        if (entry.find(":collide:") != std::string::npos)
+            collisions.push_back(entry);
+    EXPECT_EQ(collisions,
+              (EventLog{"A:collide:B", "B:collide:A", "A:collide:C", "C:collide:A", "B:collide:C", "C:collide:B"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entities[i]->responses, expected[i]) << entities[i]->name;
 }
 
-TEST_F(Frame, ABodyMovedInUpdateCollidesInTheSameFrame) {
+TEST_F(Frame, ABodyMovedInUpdateCollidesInTheSameFrame)
+{
     ProbeEntity& mover = spawn("mover").sphereAt(0.0f);
     spawn("target").sphereAt(100.0f);
     mover.onUpdate = [](ProbeEntity& self) { self.getBody()->position.x = 95.0f; };
@@ -84,7 +93,8 @@ TEST_F(Frame, ABodyMovedInUpdateCollidesInTheSameFrame) {
     EXPECT_EQ(mover.responses.size(), 1u);
 }
 
-TEST_F(Frame, RemovesTheLastRequestFirstAndEachEntityOnce) {
+TEST_F(Frame, RemovesTheLastRequestFirstAndEachEntityOnce)
+{
     spawn("A");
     spawn("B");
     ProbeEntity& c = spawn("C");
@@ -101,7 +111,8 @@ TEST_F(Frame, RemovesTheLastRequestFirstAndEachEntityOnce) {
     EXPECT_TRUE(game.removalQueue.empty());
 }
 
-TEST_F(Frame, RemovalsRequestedDuringRemovalHappenInTheSameFrame) {
+TEST_F(Frame, RemovalsRequestedDuringRemovalHappenInTheSameFrame)
+{
     ProbeEntity& a = spawn("A");
     spawn("B");
     spawn("C");
@@ -111,7 +122,8 @@ TEST_F(Frame, RemovalsRequestedDuringRemovalHappenInTheSameFrame) {
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
 }
 
-TEST_F(Frame, IgnoresRemovalOfAnotherGamesEntity) {
+TEST_F(Frame, IgnoresRemovalOfAnotherGamesEntity)
+{
     EventLog otherLog;
     Game other;
     auto* stranger = new ProbeEntity("stranger", otherLog);
@@ -120,7 +132,8 @@ TEST_F(Frame, IgnoresRemovalOfAnotherGamesEntity) {
     EXPECT_TRUE(game.removalQueue.empty());
 }
 
-TEST_F(Frame, AnEntityAddedDuringTheFrameJoinsTheRemainingLoops) {
+TEST_F(Frame, AnEntityAddedDuringTheFrameJoinsTheRemainingLoops)
+{
     ProbeEntity& a = spawn("A").sphereAt(0.0f);
     ProbeEntity* joined = nullptr;
     a.onUpdate = [&](ProbeEntity&) {
@@ -137,7 +150,8 @@ TEST_F(Frame, AnEntityAddedDuringTheFrameJoinsTheRemainingLoops) {
 
 namespace {
 
-TEST_F(Frame, ALongFrameRunsInEqualSubStepsOfAtMostASixtieth) {
+TEST_F(Frame, ALongFrameRunsInEqualSubStepsOfAtMostASixtieth)
+{
     struct Case {
         float frame;
         size_t subSteps;
@@ -150,7 +164,8 @@ TEST_F(Frame, ALongFrameRunsInEqualSubStepsOfAtMostASixtieth) {
         log.clear();
         game.step(c.frame);
         ASSERT_EQ(a.steps.size(), c.subSteps) << c.frame;
-        for (float step : a.steps) EXPECT_FLOAT_EQ(step, c.frame / static_cast<float>(c.subSteps)) << c.frame;
+        for (float step : a.steps)
+            EXPECT_FLOAT_EQ(step, c.frame / static_cast<float>(c.subSteps)) << c.frame;
         EXPECT_EQ(std::count(log.begin(), log.end(), "A:begin"), static_cast<long>(c.subSteps)) << c.frame;
         EXPECT_NEAR(a.body.position.x, 60.0f * c.frame, 1e-4f) << c.frame;
         EXPECT_NEAR(a.age, c.frame, 1e-6f) << c.frame;
@@ -159,7 +174,8 @@ TEST_F(Frame, ALongFrameRunsInEqualSubStepsOfAtMostASixtieth) {
 
 // A fast body meets a thin wall within one long frame: the sub-steps test the pair
 // while the body passes it, where one whole-frame step would jump over it.
-TEST_F(Frame, SubStepsCatchAFastBodyPassingAWallWithinOneFrame) {
+TEST_F(Frame, SubStepsCatchAFastBodyPassingAWallWithinOneFrame)
+{
     ProbeEntity& mover = spawn("mover").sphereAt(0.0f, 2);
     mover.body.velocity = {600.0f, 0.0f, 0.0f};
     spawn("wall").sphereAt(30.0f, 4);
@@ -167,7 +183,8 @@ TEST_F(Frame, SubStepsCatchAFastBodyPassingAWallWithinOneFrame) {
     EXPECT_FALSE(mover.responses.empty());
 }
 
-TEST_F(Frame, QuitEndsTheSubStepsOfTheFrame) {
+TEST_F(Frame, QuitEndsTheSubStepsOfTheFrame)
+{
     ProbeEntity& a = spawn("A");
     ProbeEntity& b = spawn("B");
     b.onUpdate = [this](ProbeEntity& self) {

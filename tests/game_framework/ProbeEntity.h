@@ -18,24 +18,28 @@ public:
     ~ProbeEntity() override { record("destroy"); }
 
     Entity* create() override { return new ProbeEntity(name, log); }
-    void onCreate() override {
+    void onCreate() override
+    {
         ++onCreateCalls;
         record("onCreate");
     }
     void beginFrame() override { run("begin", onBeginFrame); }
-    void update(float dt) override {
+    void update(float dt) override
+    {
         steps.push_back(dt);
         run("update", onUpdate);
     }
     void onRemove() override { run("remove", onRemoved); }
-    void collide(Entity* other, QEL::Vector3* response) override {
+    void collide(Entity* other, QEL::Vector3* response) override
+    {
         responses.push_back(*response);
         run("collide:" + other->getName(), onCollide);
     }
     std::string getName() override { return name; }
 
     // A sphere of radius 10 at (x, 0, 0).
-    ProbeEntity& sphereAt(float x, int32_t mask = 1) {
+    ProbeEntity& sphereAt(float x, int32_t mask = 1)
+    {
         body.shape = QEL::CollisionBody::Shape::Sphere;
         body.radius = 10.0f;
         body.position = {x, 0.0f, 0.0f};
@@ -52,8 +56,10 @@ public:
 
 private:
     void record(const std::string& call) { log.push_back(name + ":" + call); }
-    void run(const std::string& call, const Hook& hook) {
+    void run(const std::string& call, const Hook& hook)
+    {
         record(call);
-        if (hook) hook(*this);
+        if (hook)
+            hook(*this);
     }
 };

@@ -17,7 +17,8 @@ protected:
     World* someWorld = reinterpret_cast<World*>(0x1000);  // only compared, never used
 };
 
-TEST_F(Registry, CreatingAnUnregisteredNameThrows) {
+TEST_F(Registry, CreatingAnUnregisteredNameThrows)
+{
     game.registerEntity("zombie", probe("Zombie"));
     try {
         game.create("Zombie");
@@ -29,7 +30,8 @@ TEST_F(Registry, CreatingAnUnregisteredNameThrows) {
     }
 }
 
-TEST_F(Registry, CreateMakesALinkedEntityAndAddRunsOnCreateAgain) {
+TEST_F(Registry, CreateMakesALinkedEntityAndAddRunsOnCreateAgain)
+{
     ProbeEntity* prototype = probe("Zombie");
     game.registerEntity("zombie", prototype);
     game.world = someWorld;
@@ -52,7 +54,8 @@ TEST_F(Registry, CreateMakesALinkedEntityAndAddRunsOnCreateAgain) {
     EXPECT_EQ(prototype->onCreateCalls, 0);
 }
 
-TEST_F(Registry, ASecondRegistrationReplacesAndReleasesThePrototype) {
+TEST_F(Registry, ASecondRegistrationReplacesAndReleasesThePrototype)
+{
     game.registerEntity("kind", probe("First"));
     game.registerEntity("kind", probe("Second"));
     EXPECT_EQ(log, (EventLog{"First:destroy"}));
@@ -61,7 +64,8 @@ TEST_F(Registry, ASecondRegistrationReplacesAndReleasesThePrototype) {
     delete created;
 }
 
-TEST_F(Registry, FindIsExactAndTakesTheFirstInListOrder) {
+TEST_F(Registry, FindIsExactAndTakesTheFirstInListOrder)
+{
     ProbeEntity* firstPlayer = probe("player");
     game.add(probe("Zombie"));
     game.add(firstPlayer);
@@ -69,10 +73,12 @@ TEST_F(Registry, FindIsExactAndTakesTheFirstInListOrder) {
     const std::pair<std::string, Entity*> cases[] = {
         {"player", firstPlayer}, {"Player", nullptr}, {"zombie", nullptr}, {"player ", nullptr}, {"", nullptr},
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(game.find(name), expected) << name;
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(game.find(name), expected) << name;
 }
 
-TEST_F(Registry, ClearDestroysInListOrderWithoutOnRemove) {
+TEST_F(Registry, ClearDestroysInListOrderWithoutOnRemove)
+{
     ProbeEntity* first = probe("A");
     game.add(first);
     game.add(probe("B"));
@@ -84,7 +90,8 @@ TEST_F(Registry, ClearDestroysInListOrderWithoutOnRemove) {
     EXPECT_TRUE(game.removalQueue.empty());
 }
 
-TEST(Entity, BaseOperations) {
+TEST(Entity, BaseOperations)
+{
     EventLog log;
     ProbeEntity entity("e", log);
     EXPECT_EQ(entity.getBody(), &entity.body);

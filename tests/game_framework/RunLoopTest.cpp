@@ -12,16 +12,19 @@ namespace {
 
 class RunLoop : public ScriptedDesktop {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScriptedDesktop::SetUp();
         probe = new ProbeEntity("probe", log);
         game.add(probe);
     }
     // The probe ends the level with `result` in its update number `update` (counting the
     // sub-steps of a frame each).
-    void quitAtUpdate(size_t update, int32_t result) {
+    void quitAtUpdate(size_t update, int32_t result)
+    {
         probe->onUpdate = [this, update, result](ProbeEntity& self) {
-            if (self.steps.size() != update) return;
+            if (self.steps.size() != update)
+                return;
             game.quit = true;
             game.result = result;
         };
@@ -34,7 +37,8 @@ protected:
 
 // A quit message is for the whole program: it is queued again behind the rest, for the
 // loops around the level's.
-TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued) {
+TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued)
+{
     const os::Message enders[] = {{nullptr, os::WM_KEYDOWN, os::VK_ESCAPE, 1}, {nullptr, os::WM_QUIT, 0, 0}};
     for (const os::Message& ender : enders) {
         probe->steps.clear();
@@ -62,7 +66,8 @@ TEST_F(RunLoop, EscapeOrQuitEndsTheLevelAtOnceAndLeavesTheRestQueued) {
     }
 }
 
-TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn) {
+TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn)
+{
     std::vector<uint32_t> received;
     os::registerClass({"level", [&](os::HWND, uint32_t code, os::WPARAM, os::LPARAM) {
                            received.push_back(code);
@@ -78,7 +83,8 @@ TEST_F(RunLoop, OtherMessagesAreDispatchedAndTheLoopGoesOn) {
         << "translated and dispatched";
 }
 
-TEST_F(RunLoop, QuitEndsAfterTheFrameAndEveryRunStartsAfresh) {
+TEST_F(RunLoop, QuitEndsAfterTheFrameAndEveryRunStartsAfresh)
+{
     quitAtUpdate(2, 1);
     EXPECT_EQ(game.run(), 1);
     EXPECT_EQ(probe->steps.size(), 2u);
@@ -89,21 +95,21 @@ TEST_F(RunLoop, QuitEndsAfterTheFrameAndEveryRunStartsAfresh) {
     EXPECT_EQ(probe->steps.size(), 2u);
 }
 
-TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames) {
+TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames)
+{
     struct Case {
         int64_t frequency, countsPerFrame;
         float laterStep;
         int laterSubSteps;
     };
     const Case cases[] = {
-        {1000, 250, 0.1f, 6},      // 0.25 s is cut to 0.1
-        {1000, 100, 0.1f, 6},      // exactly 0.1 is kept
-        {1000, 50, 0.05f, 3},
-        {1000, 10, 0.01f, 1},
-        {60, 1, 1.0f / 60.0f, 1},          // a measured 1/60 s is one step
-        {1000000, 16667, 0.016667f, 1},   // and so is a measurement a hair above it
-        {1000, 1000000, 0.1f, 6},  // a long stall
-        {0, 50, warmupStep, 2},    // no counter: nothing to measure with, 1/30 s a frame
+        {1000, 250, 0.1f, 6},  // 0.25 s is cut to 0.1
+        {1000, 100, 0.1f, 6},  // exactly 0.1 is kept
+        {1000, 50, 0.05f, 3},           {1000, 10, 0.01f, 1},
+        {60, 1, 1.0f / 60.0f, 1},        // a measured 1/60 s is one step
+        {1000000, 16667, 0.016667f, 1},  // and so is a measurement a hair above it
+        {1000, 1000000, 0.1f, 6},        // a long stall
+        {0, 50, warmupStep, 2},          // no counter: nothing to measure with, 1/30 s a frame
     };
     for (const Case& c : cases) {
         scripted.setFrequency(c.frequency);
@@ -121,7 +127,8 @@ TEST_F(RunLoop, WarmsUpForThreeFramesThenClampsLongFrames) {
     }
 }
 
-TEST_F(RunLoop, FrameTimeIsMeasuredFromTheLoopThatRanLast) {
+TEST_F(RunLoop, FrameTimeIsMeasuredFromTheLoopThatRanLast)
+{
     scripted.setFrequency(1000);
     scripted.setCounter(5000);
     lastFrameCounter.reset();

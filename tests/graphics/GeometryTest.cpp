@@ -68,11 +68,14 @@ TEST_F(GeometryTest, CountsCanBeSetOnlyOnce)
 
 TEST_F(GeometryTest, PrimitiveCountByType)
 {
-    struct Case { int type, indices, primitives; };
+    struct Case {
+        int type, indices, primitives;
+    };
     const Case cases[] = {
-        {PointList, 10, 0},    {LineList, 7, 3},      {LineStrip, 7, 6},     {TriangleList, 36, 12},
-        {TriangleList, 8, 2},  {TriangleStrip, 2, 0}, {TriangleStrip, 5, 3}, {TriangleFan, 6, 4},
-        {TriangleFan, 1, 0},   {LineStrip, 0, 0},     {42, 9, 0},
+        {PointList, 10, 0},     {LineList, 7, 3},     {LineStrip, 7, 6},
+        {TriangleList, 36, 12}, {TriangleList, 8, 2}, {TriangleStrip, 2, 0},
+        {TriangleStrip, 5, 3},  {TriangleFan, 6, 4},  {TriangleFan, 1, 0},
+        {LineStrip, 0, 0},      {42, 9, 0},
     };
     for (const Case& c : cases) {
         RecordingRenderable renderable(0, device.log, "r");

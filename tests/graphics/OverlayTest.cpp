@@ -146,8 +146,8 @@ TEST_F(OverlayTest, SingleQuadDrawsWithTheSharedCameraAndStreamMap)
     quad.setRect(-1, -1, 1, 1);
     drawOverlayQuad(quad);
     drawOverlayQuad(quad);
-    EXPECT_EQ(device.log, (Log{"view", "projection", "world 0", "draw r0 2", "view", "projection", "world 0",
-                               "draw r0 2"}));
+    EXPECT_EQ(device.log,
+              (Log{"view", "projection", "world 0", "draw r0 2", "view", "projection", "world 0", "draw r0 2"}));
     auto& map = static_cast<RecordingStreamMap&>(*overlayStreamMap());
     EXPECT_EQ(map.elementCount, 3);
     EXPECT_EQ(map.elements[1], (VertexElement{UsageColour, 0, PackedColour}));
@@ -202,17 +202,20 @@ TEST_F(OverlayTextTest, GlyphsAreSquareInPixelsAndAdvanceByTheirWidth)
 TEST_F(OverlayTextTest, SpacesTabsBellsAndLineFeedsMoveThePen)
 {
     const float w = 0.075f;  // 0.1 high on a 4:3 screen
-    struct Case { std::string text; std::vector<std::pair<float, float>> glyphs; };
+    struct Case {
+        std::string text;
+        std::vector<std::pair<float, float>> glyphs;
+    };
     const Case cases[] = {
         {"A B", {{0.1f, 0.2f}, {0.1f + 2 * w, 0.2f}}},
-        {"A\tB", {{0.1f, 0.2f}, {4 * w, 0.2f}}},           // tab stops ignore the text's x
-        {"  \tA", {{8 * w, 0.2f}}},                        // a space counts two columns
-        {"\a08\tB", {{8 * w, 0.2f}}},                      // bell sets the tab width
+        {"A\tB", {{0.1f, 0.2f}, {4 * w, 0.2f}}},  // tab stops ignore the text's x
+        {"  \tA", {{8 * w, 0.2f}}},               // a space counts two columns
+        {"\a08\tB", {{8 * w, 0.2f}}},             // bell sets the tab width
         {"A\nB", {{0.1f, 0.2f}, {0.1f, 0.3f}}},
         {"AB\n\tC", {{0.1f, 0.2f}, {0.1f + w, 0.2f}, {4 * w, 0.3f}}},
-        {"\a01\t\tA", {{3 * w, 0.2f}}},                   // each tab adds a column after its stop
-        {"\a00\tA", {{w, 0.2f}}},                          // a zero tab width counts as one
-        {"A\a0", {{0.1f, 0.2f}}},                          // a cut-off bell ends the text
+        {"\a01\t\tA", {{3 * w, 0.2f}}},  // each tab adds a column after its stop
+        {"\a00\tA", {{w, 0.2f}}},        // a zero tab width counts as one
+        {"A\a0", {{0.1f, 0.2f}}},        // a cut-off bell ends the text
     };
     for (const Case& c : cases) {
         auto actual = corners(c.text);

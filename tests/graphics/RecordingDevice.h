@@ -46,7 +46,8 @@ public:
 // Draws are logged as "draw <name> <count>"; the name defaults to "r<creation number>".
 class RecordingRenderable : public Renderable {
 public:
-    RecordingRenderable(int dynamic, Log& log, std::string name) : Renderable(dynamic), name(std::move(name)), log(log) {}
+    RecordingRenderable(int dynamic, Log& log, std::string name) : Renderable(dynamic), name(std::move(name)), log(log)
+    {}
     void build() override;
     void drawPrimitives(StreamMap* map, int count) override;
     std::string name;
@@ -76,7 +77,11 @@ public:
 class RecordingTexture3D : public Texture3D {
 public:
     explicit RecordingTexture3D(Log& log) : log(log) {}
-    void upload() override { ++uploads; log.push_back("upload volume"); }
+    void upload() override
+    {
+        ++uploads;
+        log.push_back("upload volume");
+    }
     void bind(int stage) override { log.push_back("bind volume " + std::to_string(stage)); }
     Log& log;
     int uploads = 0;

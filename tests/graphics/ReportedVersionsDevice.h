@@ -11,7 +11,10 @@ class ReportedVersionsDevice : public RenderDevice {
 public:
     ReportedVersionsDevice(RenderDevice& inner, ShaderVersions versions) : inner(inner), versions(versions) {}
 
-    VertexBuffer* createVertexBuffer(const VertexElement& element) override { return inner.createVertexBuffer(element); }
+    VertexBuffer* createVertexBuffer(const VertexElement& element) override
+    {
+        return inner.createVertexBuffer(element);
+    }
     int getDisplayModeCount(int colour32) override { return inner.getDisplayModeCount(colour32); }
     DisplayMode getDisplayMode(int colour32, int index) override { return inner.getDisplayMode(colour32, index); }
     void create(int width, int height, int colour32, int depthFormat, int fullscreen, int multisample) override

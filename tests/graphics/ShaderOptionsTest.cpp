@@ -18,8 +18,15 @@ std::string preambleOf(const ParameterValue& value)
 
 TEST(ShaderOptionsTest, EachTypeHasItsDeclaration)
 {
-    struct Case { ParameterValue value; const char* line; };
-    auto make = [](auto set) { ParameterValue value; set(value); return value; };
+    struct Case {
+        ParameterValue value;
+        const char* line;
+    };
+    auto make = [](auto set) {
+        ParameterValue value;
+        set(value);
+        return value;
+    };
     const Case cases[] = {
         {make([](ParameterValue& v) { v.setBool(true); }), "static const bool opt = true;\n"},
         {make([](ParameterValue& v) { v.setBool(false); }), "static const bool opt = false;\n"},
@@ -29,7 +36,9 @@ TEST(ShaderOptionsTest, EachTypeHasItsDeclaration)
         {make([](ParameterValue& v) { v.setFloat(1e7f); }), "static const float opt = 1e+07;\n"},
         {make([](ParameterValue& v) { v.setFloat2(0.25f, 3); }), "static const float2 opt = float2(0.25,3);\n"},
         {make([](ParameterValue& v) { v.setFloat3(-1, 0.5f, 2); }), "static const float3 opt = float3(-1,0.5,2);\n"},
-        {make([](ParameterValue& v) { v.setFloat4({1, 2, 3, 4.5f}); }),
+        {make([](ParameterValue& v) {
+             v.setFloat4({1, 2, 3, 4.5f});
+         }),
          "static const float4 opt = float4(1,2,3,4.5);\n"},
         {ParameterValue{}, ""},
         {make([](ParameterValue& v) { v.setSampler(nullptr, 0, 0, 0, 3, 0); }), ""},
@@ -54,11 +63,10 @@ TEST(ShaderOptionsTest, LinesFollowByteWiseNameOrderAndLastValueWins)
     options.setBool("optTextured", true);
     options.setBool("opt_b", true);
     options.setBool("optZ", true);
-    EXPECT_EQ(options.generatePreamble(),
-              "static const bool optBumpMap = false;\n"
-              "static const bool optTextured = true;\n"
-              "static const bool optZ = true;\n"
-              "static const bool opt_b = true;\n");
+    EXPECT_EQ(options.generatePreamble(), "static const bool optBumpMap = false;\n"
+                                          "static const bool optTextured = true;\n"
+                                          "static const bool optZ = true;\n"
+                                          "static const bool opt_b = true;\n");
     EXPECT_EQ(options.entries().size(), 4u);
 }
 

@@ -35,11 +35,18 @@ TEST(TextureStageTest, EachSetterFlagsItsGroups)
 {
     using Flags = std::array<bool, 7>;  // texture, coords, address, filter, colour op+args, alpha op+args
     auto flagsOf = [](const TextureStage& s) {
-        return Flags{s.textureSet, s.texCoordIndexSet, s.addressSet, s.filterSet, s.colorOpSet && s.colorArgsSet,
-                     s.alphaOpSet && s.alphaArgsSet, s.colorArg0Set || s.alphaArg0Set || s.resultArgSet ||
-                                                         s.texCoordGenerationSet || s.transformSet};
+        return Flags{s.textureSet,
+                     s.texCoordIndexSet,
+                     s.addressSet,
+                     s.filterSet,
+                     s.colorOpSet && s.colorArgsSet,
+                     s.alphaOpSet && s.alphaArgsSet,
+                     s.colorArg0Set || s.alphaArg0Set || s.resultArgSet || s.texCoordGenerationSet || s.transformSet};
     };
-    struct Case { void (*set)(TextureStage&); Flags flags; };
+    struct Case {
+        void (*set)(TextureStage&);
+        Flags flags;
+    };
     const Case cases[] = {
         {[](TextureStage& s) { s.setTexture(nullptr); }, {1, 0, 0, 0, 0, 0, 0}},
         {[](TextureStage& s) { s.setTexCoordIndex(1); }, {0, 1, 0, 0, 0, 0, 0}},

@@ -174,10 +174,10 @@ TEST_F(TextureObjectTest, TextDataThatDoesNotFitIsRejected)
     const Bytes cases[] = {
         shortHeader,
         shortStream,
-        textFile(4, 4, 8, std::vector<uint32_t>(4), {}),                   // palette eats the stream
-        textFile(0x7FFFFFFF, 0x7FFFFFFF, 32, {0}, Bytes(64, 0)),           // size product overflows
+        textFile(4, 4, 8, std::vector<uint32_t>(4), {}),          // palette eats the stream
+        textFile(0x7FFFFFFF, 0x7FFFFFFF, 32, {0}, Bytes(64, 0)),  // size product overflows
         textFile(-4, 4, 8, {0}, Bytes(16, 0)),
-        textFile(4, 4, 8, {0, 1}, Bytes(16, 2)),                           // index beyond the palette
+        textFile(4, 4, 8, {0, 1}, Bytes(16, 2)),  // index beyond the palette
         textFile(4, 4, 8, {}, Bytes(16, 0)),
     };
     for (const Bytes& bytes : cases)

@@ -28,7 +28,11 @@ void expectColour(const Vector4& actual, const Vector4& expected, float toleranc
 
 TEST(PixelFormatTest, WritePixelPacksAndClampsEachFormat)
 {
-    struct Case { PixelFormat format; Vector4 colour; uint64_t word; };
+    struct Case {
+        PixelFormat format;
+        Vector4 colour;
+        uint64_t word;
+    };
     const Case cases[] = {
         {PixelFormat::X8R8G8B8, {1, 0.5f, 0, 0.2f}, 0xFFFF7F00},
         {PixelFormat::A8R8G8B8, {1, 0.5f, 0, 0.2f}, 0x33FF7F00},
@@ -50,7 +54,11 @@ TEST(PixelFormatTest, WritePixelPacksAndClampsEachFormat)
 
 TEST(PixelFormatTest, ReadPixelConvertsEachFormat)
 {
-    struct Case { PixelFormat format; uint64_t word; Vector4 colour; };
+    struct Case {
+        PixelFormat format;
+        uint64_t word;
+        Vector4 colour;
+    };
     const Case cases[] = {
         {PixelFormat::R5G6B5, 0xFFFF, {1, 1, 1, 1}},
         {PixelFormat::R5G6B5, 0x8010, {16 / 31.0f, 0, 16 / 31.0f, 1}},
@@ -140,8 +148,8 @@ TEST(VolumeTest, FillVisitsXInnermostAndDownsampleAveragesEight)
 TEST(VolumeTest, RejectsNonPowerOfTwoSizes)
 {
     Volume volume;
-    expectException([&] { volume.setup(PixelFormat::A8R8G8B8, 8, 6, 8); }, "QEL Graphics (Volume)",
-                    "Non Power of two", "Trying to create a non power of two volume.");
+    expectException([&] { volume.setup(PixelFormat::A8R8G8B8, 8, 6, 8); }, "QEL Graphics (Volume)", "Non Power of two",
+                    "Trying to create a non power of two volume.");
     volume.fill(nullptr);
     EXPECT_EQ(volume.size(), 0);
 }
@@ -162,7 +170,10 @@ TEST_F(TextureTest, CreateChecksSizesAndRefusesASecondCreate)
 
 TEST_F(TextureTest, FinishBuildsTheMipChainDownToOnePixel)
 {
-    struct Case { int width, height; std::vector<std::pair<int, int>> levels; };
+    struct Case {
+        int width, height;
+        std::vector<std::pair<int, int>> levels;
+    };
     const Case cases[] = {
         {8, 8, {{8, 8}, {4, 4}, {2, 2}, {1, 1}}},
         {256, 64, {{256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}}},
@@ -209,7 +220,10 @@ TEST_F(TextureTest, WithoutMipmapsOrCreationFinishIsShort)
 
 TEST_F(TextureTest, VolumeTextureChainFollowsWidthAndHeight)
 {
-    struct Case { int width, height, depth; std::vector<std::array<int, 3>> levels; };
+    struct Case {
+        int width, height, depth;
+        std::vector<std::array<int, 3>> levels;
+    };
     const Case cases[] = {
         {8, 8, 8, {{8, 8, 8}, {4, 4, 4}, {2, 2, 2}, {1, 1, 1}}},
         {4, 4, 16, {{4, 4, 16}, {2, 2, 8}, {1, 1, 4}}},

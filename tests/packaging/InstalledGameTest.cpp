@@ -27,12 +27,13 @@ const std::string AppId = QEL_APP_ID;
 
 class InstalledGame : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         root = fs::temp_directory_path() / ("qel-installed-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "elsewhere");
-        installed = runShell("'" CMAKE_COMMAND "' --install '" BUILD_FOLDER "' --prefix '" + (root / "prefix").string() +
-                             "' > '" + (root / "install.log").string() + "'") == 0;
+        installed = runShell("'" CMAKE_COMMAND "' --install '" BUILD_FOLDER "' --prefix '" +
+                             (root / "prefix").string() + "' > '" + (root / "install.log").string() + "'") == 0;
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 
@@ -41,23 +42,27 @@ protected:
     static fs::path prefix() { return root / "prefix"; }
 
     // Everything but the game's own folders: the player's choices stay out of the run.
-    static std::map<std::string, std::string> environment(const std::string& display) {
+    static std::map<std::string, std::string> environment(const std::string& display)
+    {
         return {{"DISPLAY", display},
                 {"WAYLAND_DISPLAY", ""},
                 {"HOME", (root / "home").string()},
                 {"XDG_CONFIG_HOME", (root / "config").string()}};
     }
 
-    static std::string text(const fs::path& file) {
+    static std::string text(const fs::path& file)
+    {
         std::ifstream in(file);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
     // Polls until the game shows what is wanted; false once it has ended, or after a time
     // long enough for a loaded machine.
-    static bool waitFor(ChildProcess& game, const std::function<bool()>& shown) {
+    static bool waitFor(ChildProcess& game, const std::function<bool()>& shown)
+    {
         for (double waited = 0; waited < 90 && game.running(); waited += 0.25) {
-            if (shown()) return true;
+            if (shown())
+                return true;
             usleep(250000);
         }
         return false;
@@ -67,7 +72,8 @@ protected:
     static inline bool installed = false;
 };
 
-TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesIntoThePrefixAndNothingElse) {
+TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesIntoThePrefixAndNothingElse)
+{
     const char* expected[] = {
         "bin/qelgame",
         "share/qelgame/assets/level_act6.qel3d",
@@ -75,7 +81,8 @@ TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesIntoThePrefixAndNothin
         "share/qelgame/shaders/perpixel.sh",
         "share/man/man6/qelgame.6.gz",
     };
-    for (const char* file : expected) EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    for (const char* file : expected)
+        EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
     EXPECT_TRUE(fs::is_regular_file(prefix() / "share/applications" / (AppId + ".desktop")));
     EXPECT_TRUE(fs::is_regular_file(prefix() / "share/metainfo" / (AppId + ".metainfo.xml")));
     for (const int size : {48, 128, 256}) {
@@ -97,7 +104,8 @@ TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesIntoThePrefixAndNothin
         << "only the game is installed, no tools, tests or benchmarks";
 }
 
-TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators) {
+TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators)
+{
     const fs::path desktop = prefix() / "share/applications" / (AppId + ".desktop");
     const fs::path metainfo = prefix() / "share/metainfo" / (AppId + ".metainfo.xml");
     EXPECT_EQ(runShell("desktop-file-validate '" + desktop.string() + "'"), 0);
@@ -112,16 +120,19 @@ TEST_F(InstalledGame, DesktopEntryAndMetainfoPassTheirValidators) {
 class GamePicture {
 public:
     // Reads the window, once it is shown, from the screen; false while it is not.
-    bool read(const XServerView& screen) {
+    bool read(const XServerView& screen)
+    {
         const auto window = screen.viewableWindowState(GameWindowTitle);
-        if (!window || window->width <= 0 || window->height <= 0) return false;
+        if (!window || window->width <= 0 || window->height <= 0)
+            return false;
         area = *window;
         pixels = screen.readScreen(area.x, area.y, area.width, area.height);
         return pixels.size() == size_t(area.width) * size_t(area.height);
     }
 
     // Mean of weights · (r, g, b) over a rectangle given in fractions of the window.
-    double mean(float x0, float y0, float x1, float y1, const int (&weights)[3] = {1, 1, 1}) const {
+    double mean(float x0, float y0, float x1, float y1, const int (&weights)[3] = {1, 1, 1}) const
+    {
         double sum = 0;
         int count = 0;
         for (int y = int(y0 * float(area.height)); y < int(y1 * float(area.height)); ++y)
@@ -138,9 +149,10 @@ public:
 
     // The title menu: the amber title (red well above blue) above a dark gap, the chosen
     // entry on its bright bar.
-    bool showsTitleMenu() const {
-        return mean(0.13875f, 0.0633333f, 0.84875f, 0.2433333f, {1, 0, -1}) > 15 && mean(0.2f, 0.28f, 0.8f, 0.36f) < 60 &&
-               std::max(playRow(), exitRow()) > 120;
+    bool showsTitleMenu() const
+    {
+        return mean(0.13875f, 0.0633333f, 0.84875f, 0.2433333f, {1, 0, -1}) > 15 &&
+               mean(0.2f, 0.28f, 0.8f, 0.36f) < 60 && std::max(playRow(), exitRow()) > 120;
     }
 
 private:
@@ -152,7 +164,8 @@ private:
 // A prefix moved after installing, started from an empty folder elsewhere: Play in the
 // dialog, the title menu on the screen, then Exit from it. The window is 4:3 as the
 // dialog's preselected 640 x 480, so the picture fills it.
-TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
+TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit)
+{
     const fs::path moved = root / "moved";
     fs::copy(prefix(), moved, fs::copy_options::recursive);
     const char* display = std::getenv("DISPLAY");
@@ -177,7 +190,8 @@ TEST_F(InstalledGame, StartsFromAnyFolderPlaysToTheTitleMenuAndLeavesWithExit) {
 
 // The game copied alone, started from a folder that holds its data: it finds the data
 // there, last of all, and plays to the title menu.
-TEST_F(InstalledGame, AloneStartedFromAFolderHoldingItsDataPlaysToTheTitleMenu) {
+TEST_F(InstalledGame, AloneStartedFromAFolderHoldingItsDataPlaysToTheTitleMenu)
+{
     const fs::path alone = root / "alone/bin";
     const fs::path data = root / "data";
     fs::create_directories(alone);
@@ -197,7 +211,8 @@ TEST_F(InstalledGame, AloneStartedFromAFolderHoldingItsDataPlaysToTheTitleMenu) 
     EXPECT_EQ(game.waitForExit(30), 0) << text(root / "alone.log");
 }
 
-TEST_F(InstalledGame, WithoutItsDataFolderReportsTheFoldersItTried) {
+TEST_F(InstalledGame, WithoutItsDataFolderReportsTheFoldersItTried)
+{
     const fs::path lonely = root / "lonely/bin";
     fs::create_directories(lonely);
     fs::copy_file(prefix() / "bin/qelgame", lonely / "qelgame");

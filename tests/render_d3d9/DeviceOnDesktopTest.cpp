@@ -34,20 +34,23 @@ struct Area {
 
 class DeviceOnDesktop : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         d3d9::registerModule();
         RenderSystem::instance().loadModule("d3d9");
         device = static_cast<d3d9::Device*>(RenderSystem::instance().createDevice());
         ASSERT_NE(device, nullptr);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         d3d9::resetModule();
         RenderSystem::instance().reset();
     }
 
     // A red frame, presented.
-    void presentRed() {
+    void presentRed()
+    {
         device->clear({.clearColor = 1, .clearDepth = 1, .clearStencil = 0, .colour = {1, 0, 0, 1}});
         device->beginScene();
         device->endScene();
@@ -55,44 +58,52 @@ protected:
     }
 
     // The device window as the X server has it: viewable, with its place and size.
-    std::optional<Area> windowArea() const {
+    std::optional<Area> windowArea() const
+    {
         const auto state = screen.viewableWindowState(WindowTitle);
-        if (!state) return std::nullopt;
+        if (!state)
+            return std::nullopt;
         return Area{state->x, state->y, state->width, state->height};
     }
 
     // Runs the message pump, presenting red frames, until the window has the area (or a
     // minute has passed: a window manager on a loaded machine may take its time).
-    bool settlesAt(const Area& expected) {
+    bool settlesAt(const Area& expected)
+    {
         return settles([&](const Area& area) { return area == expected; });
     }
 
     // The same for a window of the size, wherever a window manager may have put it (frames
     // and title bars are its own) as long as it is wholly on the screen.
-    bool settlesAsWindow(int width, int height) {
+    bool settlesAsWindow(int width, int height)
+    {
         return settles([&](const Area& area) {
             return area.width == width && area.height == height && area.x >= 0 && area.y >= 0 &&
                    area.x + width <= screen.screenWidth() && area.y + height <= screen.screenHeight();
         });
     }
 
-    bool settles(const std::function<bool(const Area&)>& wanted) {
+    bool settles(const std::function<bool(const Area&)>& wanted)
+    {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (std::chrono::steady_clock::now() < deadline) {
             pumpMessages();
             presentRed();
             const auto area = windowArea();
-            if (area && wanted(*area)) return true;
+            if (area && wanted(*area))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const auto area = windowArea();
-        ADD_FAILURE() << "window at " << (area ? std::to_string(area->x) + "," + std::to_string(area->y) + " " +
-                                                     std::to_string(area->width) + "x" + std::to_string(area->height)
-                                               : std::string("nowhere"));
+        ADD_FAILURE() << "window at "
+                      << (area ? std::to_string(area->x) + "," + std::to_string(area->y) + " " +
+                                     std::to_string(area->width) + "x" + std::to_string(area->height)
+                               : std::string("nowhere"));
         return false;
     }
 
-    static void pumpMessages() {
+    static void pumpMessages()
+    {
         os::Message message;
         while (os::peekMessage(message, os::PM_REMOVE)) {
             os::translateMessage(message);
@@ -105,7 +116,8 @@ protected:
     // Pixels of the screen inside `picture` that are not red, and outside it (within
     // `around`) that are not black, once there are none or a minute has passed: the window
     // may have its new size before the device has seen it and presented at that size.
-    int wrongPixels(const Area& picture, const Area& around) {
+    int wrongPixels(const Area& picture, const Area& around)
+    {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         int wrong = wrongPixelsNow(picture, around);
         while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
@@ -117,15 +129,16 @@ protected:
         return wrong;
     }
 
-    int wrongPixelsNow(const Area& picture, const Area& around) const {
+    int wrongPixelsNow(const Area& picture, const Area& around) const
+    {
         const std::vector<uint32_t> pixels = screen.readScreen(around.x, around.y, around.width, around.height);
         int wrong = 0;
         for (int y = around.y; y < around.y + around.height; ++y)
             for (int x = around.x; x < around.x + around.width; ++x) {
-                const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
-                                    y < picture.y + picture.height;
-                wrong += pixels[static_cast<size_t>(y - around.y) * around.width + (x - around.x)] !=
-                         (inside ? Red : Black);
+                const bool inside =
+                    x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
+                wrong +=
+                    pixels[static_cast<size_t>(y - around.y) * around.width + (x - around.x)] != (inside ? Red : Black);
             }
         return wrong;
     }
@@ -134,15 +147,16 @@ protected:
     d3d9::Device* device = nullptr;
 };
 
-TEST_F(DeviceOnDesktop, FullScreenCoversTheScreenWithTheWholePictureAtItsAspect) {
+TEST_F(DeviceOnDesktop, FullScreenCoversTheScreenWithTheWholePictureAtItsAspect)
+{
     ASSERT_EQ(wholeScreen(), (Area{0, 0, 1280, 960}));
     const struct {
         int width, height;
         Area picture;
     } cases[] = {
-        {640, 480, {0, 0, 1280, 960}},      // the same shape: scaled to fill
-        {1280, 720, {0, 120, 1280, 720}},   // wider: black bars above and below
-        {800, 800, {160, 0, 960, 960}},     // narrower: black bars left and right
+        {640, 480, {0, 0, 1280, 960}},     // the same shape: scaled to fill
+        {1280, 720, {0, 120, 1280, 720}},  // wider: black bars above and below
+        {800, 800, {160, 0, 960, 960}},    // narrower: black bars left and right
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -153,7 +167,8 @@ TEST_F(DeviceOnDesktop, FullScreenCoversTheScreenWithTheWholePictureAtItsAspect)
     }
 }
 
-TEST_F(DeviceOnDesktop, SwitchesToAWindowOfTheChosenSizeAndBack) {
+TEST_F(DeviceOnDesktop, SwitchesToAWindowOfTheChosenSizeAndBack)
+{
     device->create(640, 480, 1, 3, 1, 0);
     ASSERT_TRUE(settlesAt(wholeScreen()));
     device->setWindowType(0);
@@ -169,7 +184,8 @@ TEST_F(DeviceOnDesktop, SwitchesToAWindowOfTheChosenSizeAndBack) {
     EXPECT_EQ(wrongPixels(wholeScreen(), wholeScreen()), 0);
 }
 
-TEST_F(DeviceOnDesktop, AltEnterAndF11SwitchAtAnyMoment) {
+TEST_F(DeviceOnDesktop, AltEnterAndF11SwitchAtAnyMoment)
+{
     device->create(640, 480, 1, 3, 1, 0);
     ASSERT_TRUE(settlesAt(wholeScreen()));
     screen.typeKey(XK_Return, XK_Alt_L);

@@ -219,8 +219,7 @@ TEST_F(DeviceTest, ClearSendsTheFlagsWhoseLowByteIsSetAndThePackedColour)
     createDevice();
     device->clear({1, 0, 0, {0, 0, 1, 1}});
     device->clear({0x100, 1, 0x201, {1, 0.5f, 0, 1}});
-    const std::vector<Call> expected = {{"clear", {1, 0xFF0000FF, 0}, {1.0f}},
-                                        {"clear", {6, 0xFFFF7F00, 0}, {1.0f}}};
+    const std::vector<Call> expected = {{"clear", {1, 0xFF0000FF, 0}, {1.0f}}, {"clear", {6, 0xFFFF7F00, 0}, {1.0f}}};
     EXPECT_EQ(calls("clear"), expected);
 }
 

@@ -40,7 +40,8 @@ protected:
     std::unique_ptr<d3d9::Renderable> mesh(std::initializer_list<VertexElement> elements, int dynamic = 0,
                                            int primitiveType = TriangleList)
     {
-        auto result = std::unique_ptr<d3d9::Renderable>(static_cast<d3d9::Renderable*>(device->createRenderable(dynamic)));
+        auto result =
+            std::unique_ptr<d3d9::Renderable>(static_cast<d3d9::Renderable*>(device->createRenderable(dynamic)));
         result->primitiveType = primitiveType;
         result->setIndexCount(6);
         result->vertices.setVertexCount(4);
@@ -62,8 +63,8 @@ protected:
 TEST_F(GeometryTest, StreamMapElementsBecomeOneStreamEach)
 {
     auto streams = map({Position, TexCoord, Colour, {UsageTangent, 1, Short4}});
-    const std::vector<int64_t> expected = {0, 0, 2, 0, 0, 0,  1, 0, 1, 0, 5, 0,  2, 0, 4, 0, 10, 0,
-                                           3, 0, 7, 0, 6, 1,  0xFF, 0, 17, 0, 0, 0};
+    const std::vector<int64_t> expected = {0, 0,  2, 0, 0, 0, 1, 0, 1, 0,    5, 0,  2, 0, 4,
+                                           0, 10, 0, 3, 0, 7, 0, 6, 1, 0xFF, 0, 17, 0, 0, 0};
     const std::vector<Call> declarations = calls("createVertexDeclaration");
     ASSERT_EQ(declarations.size(), 1u);
     EXPECT_EQ(std::vector<int64_t>(declarations[0].ints.begin(), declarations[0].ints.end() - 1), expected);
@@ -84,8 +85,9 @@ TEST_F(GeometryTest, BuffersAreDynamicOnlyForDynamicRenderables)
     for (auto [dynamic, usage] : {std::pair{0, 8}, std::pair{1, 0x200}}) {
         recorder->clearLog();
         auto renderable = mesh({Position, TexCoord}, dynamic);
-        const std::vector<Call> expected = {{"createVertexBuffer", {48, usage, 0, bufferId(*renderable, Position)}, {}},
-                                            {"createVertexBuffer", {32, usage, 0, bufferId(*renderable, TexCoord)}, {}}};
+        const std::vector<Call> expected = {
+            {"createVertexBuffer", {48, usage, 0, bufferId(*renderable, Position)}, {}},
+            {"createVertexBuffer", {32, usage, 0, bufferId(*renderable, TexCoord)}, {}}};
         EXPECT_EQ(calls("createVertexBuffer"), expected);
         const std::vector<Call> indexBuffers = calls("createIndexBuffer");
         ASSERT_EQ(indexBuffers.size(), 1u);
@@ -143,7 +145,8 @@ TEST_F(GeometryTest, RepeatedDrawsBindOnlyWhatChanged)
 
     recorder->clearLog();
     first->draw(other.get(), 1);
-    EXPECT_EQ(callNames(), (std::vector<std::string>{"setStreamSource", "setVertexDeclaration", "drawIndexedPrimitive"}));
+    EXPECT_EQ(callNames(),
+              (std::vector<std::string>{"setStreamSource", "setVertexDeclaration", "drawIndexedPrimitive"}));
 
     recorder->clearLog();
     second->draw(other.get(), 1);
@@ -176,9 +179,9 @@ TEST_F(GeometryTest, PrimitiveTypesTranslateAndPointListsDrawWithoutIndices)
         const char* call;
         int64_t deviceType;
     };
-    for (Case c : {Case{0, "drawPrimitive", 1}, Case{1, "drawIndexedPrimitive", 2}, Case{2, "drawIndexedPrimitive", 3},
-                   Case{4, "drawIndexedPrimitive", 5}, Case{5, "drawIndexedPrimitive", 6},
-                   Case{9, "drawIndexedPrimitive", 4}}) {
+    for (Case c :
+         {Case{0, "drawPrimitive", 1}, Case{1, "drawIndexedPrimitive", 2}, Case{2, "drawIndexedPrimitive", 3},
+          Case{4, "drawIndexedPrimitive", 5}, Case{5, "drawIndexedPrimitive", 6}, Case{9, "drawIndexedPrimitive", 4}}) {
         auto renderable = mesh({Position}, 0, c.type);
         recorder->clearLog();
         renderable->drawPrimitives(streams.get(), 3);
@@ -213,9 +216,9 @@ TEST_F(GeometryTest, RefusedBindingsOrDrawsThrowAndTheNextDrawBindsAgain)
         const char* failing;
         const char* description;
     };
-    for (Case c : {Case{"setIndices", "Setup Indices failed"},
-                   Case{"setVertexDeclaration", "Setup Vertex declarations failed"},
-                   Case{"drawIndexedPrimitive", "Set rendering failed failed"}}) {
+    for (Case c :
+         {Case{"setIndices", "Setup Indices failed"}, Case{"setVertexDeclaration", "Setup Vertex declarations failed"},
+          Case{"drawIndexedPrimitive", "Set rendering failed failed"}}) {
         recorder->failCall(c.failing, 1);
         expectException([&] { renderable->draw(streams.get(), -1); }, RenderableModule, "Failed to render object",
                         c.description);

@@ -154,8 +154,16 @@ TEST_F(ProgramTest, OwnValuesAreSentByTheirType)
     const Case cases[] = {
         {"offset", [](ParameterValue& v) { v.setFloat2(0.5f, 2); }, {0, 0.5f, 1, 2}},
         {"offset", [](ParameterValue& v) { v.setFloat3(3, 4, 5); }, {1, 3, 4, 5}},
-        {"offset", [](ParameterValue& v) { v.setFloat4({6, 7, 8, 9}); }, {6, 7, 8, 9}},
-        {"tint", [](ParameterValue& v) { v.setFloat4({6, 7, 8, 9}); }, {6, 7, 8}},
+        {"offset",
+         [](ParameterValue& v) {
+             v.setFloat4({6, 7, 8, 9});
+         },
+         {6, 7, 8, 9}},
+        {"tint",
+         [](ParameterValue& v) {
+             v.setFloat4({6, 7, 8, 9});
+         },
+         {6, 7, 8}},
         {"radius", [](ParameterValue& v) { v.setFloat(2.5f); }, {2.5f}},
         {"count", [](ParameterValue& v) { v.setInt(-3); }, {std::bit_cast<float>(-3)}},
         {"enabled", [](ParameterValue& v) { v.setBool(true); }, {std::bit_cast<float>(1)}},
@@ -172,8 +180,12 @@ TEST_F(ProgramTest, AutomaticSourcesSendTheModulesValues)
 {
     auto program = compile(PixelSource, ProfilePS20, "ps_main");
     d3d9::AutomaticValues& values = d3d9::module().automatic;
-    Matrix4* matrices[] = {&values.worldMatrix,          &values.viewMatrix,        &values.projectionMatrix,
-                           &values.viewProjectionMatrix, &values.worldInverseMatrix, &values.viewInverseMatrix,
+    Matrix4* matrices[] = {&values.worldMatrix,
+                           &values.viewMatrix,
+                           &values.projectionMatrix,
+                           &values.viewProjectionMatrix,
+                           &values.worldInverseMatrix,
+                           &values.viewInverseMatrix,
                            &values.projectionInverseMatrix};
     for (int k = 0; k < 7; ++k) {
         for (int i = 0; i < 16; ++i)
@@ -188,8 +200,8 @@ TEST_F(ProgramTest, AutomaticSourcesSendTheModulesValues)
     values.cameraRight = {7, 8, 9};
     values.cameraUp = {10, 11, 12};
     const std::pair<ConstantSource, std::vector<float>> vectors[] = {
-        {ConstantSource::CameraForward, {1, 1, 2, 3}},  {ConstantSource::CameraPosition, {1, 4, 5, 6}},
-        {ConstantSource::CameraRight, {1, 7, 8, 9}},    {ConstantSource::CameraUp, {1, 10, 11, 12}},
+        {ConstantSource::CameraForward, {1, 1, 2, 3}}, {ConstantSource::CameraPosition, {1, 4, 5, 6}},
+        {ConstantSource::CameraRight, {1, 7, 8, 9}},   {ConstantSource::CameraUp, {1, 10, 11, 12}},
         {ConstantSource::ViewDirection, {1, 1, 2, 3}},
     };
     QEL::ShaderConstant* colour = program->getConstant("lightColor");
@@ -219,10 +231,10 @@ TEST_F(ProgramTest, SamplersBindTheirTextureAndSetAddressAndFilterStates)
     recorder->clearLog();
     constant->apply();
     const std::vector<Call> expected = {
-        {"setTexture", {sampler, textureId}, {}},   {"setSamplerState", {sampler, 1, 3}, {}},
-        {"setSamplerState", {sampler, 2, 5}, {}},   {"setSamplerState", {sampler, 3, 1}, {}},
-        {"setSamplerState", {sampler, 5, 2}, {}},   {"setSamplerState", {sampler, 6, 3}, {}},
-        {"setSamplerState", {sampler, 7, 3}, {}},   {"setSamplerState", {sampler, 10, 8}, {}},
+        {"setTexture", {sampler, textureId}, {}}, {"setSamplerState", {sampler, 1, 3}, {}},
+        {"setSamplerState", {sampler, 2, 5}, {}}, {"setSamplerState", {sampler, 3, 1}, {}},
+        {"setSamplerState", {sampler, 5, 2}, {}}, {"setSamplerState", {sampler, 6, 3}, {}},
+        {"setSamplerState", {sampler, 7, 3}, {}}, {"setSamplerState", {sampler, 10, 8}, {}},
     };
     EXPECT_EQ(recorder->calls(), expected);
 

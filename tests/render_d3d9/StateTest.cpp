@@ -71,18 +71,38 @@ TEST_F(StateTest, RenderStateValuesAreTranslatedPerEntry)
         int64_t state, sent;
     };
     const Case cases[] = {
-        {7, 2, 22, 3},      {7, 0, 22, 1},      {7, 3, 22, 0},      // cull mode
-        {1, 0, 8, 1},       {1, 2, 8, 3},       {1, 5, 8, 0},       // fill mode
-        {2, 0, 9, 1},       {2, 1, 9, 2},       {2, 2, 9, 0},       // shade mode
-        {8, 3, 23, 4},      {10, 7, 25, 8},     {10, 8, 25, 0},     // comparisons
-        {24, 0, 56, 1},     {57, 6, 189, 7},
-        {5, 14, 19, 15},    {6, 15, 20, 0},     {64, 4, 207, 5},    // blend factors
-        {21, 7, 53, 8},     {56, 8, 188, 0},                        // stencil operations
-        {51, 4, 171, 5},    {66, 5, 209, 0},                        // blend operations
-        {15, 3, 35, 3},     {15, 0, 35, 0},     {31, 4, 140, 0},    // fog modes
-        {35, 1, 145, 1},    {36, 2, 146, 2},    {37, 0, 147, 0},    {38, 7, 148, 0},  // material sources
-        {14, 0xFF00FF00, 34, 0xFF00FF00},       {16, fogStart, 36, fogStart},         // as stored
-        {9, 200, 24, 200},  {50, 0, 168, 0},
+        {7, 2, 22, 3},
+        {7, 0, 22, 1},
+        {7, 3, 22, 0},  // cull mode
+        {1, 0, 8, 1},
+        {1, 2, 8, 3},
+        {1, 5, 8, 0},  // fill mode
+        {2, 0, 9, 1},
+        {2, 1, 9, 2},
+        {2, 2, 9, 0},  // shade mode
+        {8, 3, 23, 4},
+        {10, 7, 25, 8},
+        {10, 8, 25, 0},  // comparisons
+        {24, 0, 56, 1},
+        {57, 6, 189, 7},
+        {5, 14, 19, 15},
+        {6, 15, 20, 0},
+        {64, 4, 207, 5},  // blend factors
+        {21, 7, 53, 8},
+        {56, 8, 188, 0},  // stencil operations
+        {51, 4, 171, 5},
+        {66, 5, 209, 0},  // blend operations
+        {15, 3, 35, 3},
+        {15, 0, 35, 0},
+        {31, 4, 140, 0},  // fog modes
+        {35, 1, 145, 1},
+        {36, 2, 146, 2},
+        {37, 0, 147, 0},
+        {38, 7, 148, 0},  // material sources
+        {14, 0xFF00FF00, 34, 0xFF00FF00},
+        {16, fogStart, 36, fogStart},  // as stored
+        {9, 200, 24, 200},
+        {50, 0, 168, 0},
     };
     for (const Case& c : cases) {
         auto states = make(&RenderDevice::createRenderStateSet);
@@ -111,7 +131,8 @@ TEST_F(StateTest, StageGroupsAreSentInTheirOrderWithTranslatedValues)
     stage.resultArg = StageArg::Temp;
     stage.texCoordGeneration = 4;
     stage.transform(3, 0) = 5;
-    stage.colorArg0Set = stage.alphaArg0Set = stage.resultArgSet = stage.texCoordGenerationSet = stage.transformSet = true;
+    stage.colorArg0Set = stage.alphaArg0Set = stage.resultArgSet = stage.texCoordGenerationSet = stage.transformSet =
+        true;
     auto set = make(&RenderDevice::createTextureStageSet);
     set->addStage(TextureStage{});
     set->addStage(stage);
@@ -121,19 +142,28 @@ TEST_F(StateTest, StageGroupsAreSentInTheirOrderWithTranslatedValues)
     const int64_t textureId = int64_t(idOf(static_cast<d3d9::Texture2D*>(image.get())->deviceTexture()));
     const std::vector<Call> expected = {
         {"setTexture", {1, textureId}, {}},
-        samplerState(1, 1, 3), samplerState(1, 2, 4), samplerState(1, 3, 1),
-        samplerState(1, 5, 2), samplerState(1, 6, 3), samplerState(1, 7, 3), samplerState(1, 10, 16),
-        stageState(1, 1, 5),                               // modulate x2
-        stageState(1, 2, 0x12), stageState(1, 3, 4),       // complemented texture, specular
-        stageState(1, 26, 1),                              // current
-        stageState(1, 4, 4),                               // unknown operation: modulate
-        stageState(1, 5, 5), stageState(1, 6, 0x401),      // temporary; 0x400 kept
-        stageState(1, 27, 0),                              // unknown source: diffuse
+        samplerState(1, 1, 3),
+        samplerState(1, 2, 4),
+        samplerState(1, 3, 1),
+        samplerState(1, 5, 2),
+        samplerState(1, 6, 3),
+        samplerState(1, 7, 3),
+        samplerState(1, 10, 16),
+        stageState(1, 1, 5),  // modulate x2
+        stageState(1, 2, 0x12),
+        stageState(1, 3, 4),   // complemented texture, specular
+        stageState(1, 26, 1),  // current
+        stageState(1, 4, 4),   // unknown operation: modulate
+        stageState(1, 5, 5),
+        stageState(1, 6, 0x401),  // temporary; 0x400 kept
+        stageState(1, 27, 0),     // unknown source: diffuse
         stageState(1, 28, 5),
-        stageState(1, 11, 0x30000),                        // reflection vector
+        stageState(1, 11, 0x30000),  // reflection vector
         {"setTransform", {17}, transform},
         stageState(1, 11, 1),
-        {"setTexture", {2, 0}, {}}, stageState(2, 1, 1), stageState(2, 4, 1),  // the stage after the last
+        {"setTexture", {2, 0}, {}},
+        stageState(2, 1, 1),
+        stageState(2, 4, 1),  // the stage after the last
     };
     EXPECT_EQ(sent, expected);  // stage 0 has no flagged group
 }
@@ -195,8 +225,8 @@ TEST_F(StateTest, LightsAreSetAndEnabledAndTheNextOneDisabled)
         four->addLight(light);
     }
     four->apply();
-    const std::vector<float> lightFloats = {0.5f, 0.25f, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 2, 3, 0, 0, 1,
-                                            50,   0,     1, 0.5f, 0, 0.1f, 0.2f};
+    const std::vector<float> lightFloats = {0.5f, 0.25f, 1, 1, 1, 1,  1, 1, 0,    0, 0,    0,   1,
+                                            2,    3,     0, 0, 1, 50, 0, 1, 0.5f, 0, 0.1f, 0.2f};
     const std::vector<Call> lights = calls("setLight");
     ASSERT_EQ(lights.size(), 4u);
     const int64_t deviceTypes[] = {1, 3, 3, 1};
@@ -208,8 +238,8 @@ TEST_F(StateTest, LightsAreSetAndEnabledAndTheNextOneDisabled)
     two->addLight(Light{});
     recorder->clearLog();
     two->apply();
-    const std::vector<Call> enables = {{"lightEnable", {0, 1}, {}}, {"lightEnable", {1, 1}, {}},
-                                       {"lightEnable", {2, 0}, {}}};
+    const std::vector<Call> enables = {
+        {"lightEnable", {0, 1}, {}}, {"lightEnable", {1, 1}, {}}, {"lightEnable", {2, 0}, {}}};
     EXPECT_EQ(calls("lightEnable"), enables);
 }
 
@@ -220,8 +250,7 @@ TEST_F(StateTest, MaterialIsSentWhole)
     material->emissive = {0, 0, 0.5f, 0};
     material->power = 8;
     material->apply();
-    const std::vector<Call> expected = {
-        {"setMaterial", {}, {1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0.5f, 0, 8}}};
+    const std::vector<Call> expected = {{"setMaterial", {}, {1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0.5f, 0, 8}}};
     EXPECT_EQ(recorder->calls(), expected);
 }
 

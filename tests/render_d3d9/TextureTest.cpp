@@ -64,10 +64,15 @@ TEST_F(TextureTest, MipmappedTextureUploadsEveryLevel)
 
 TEST_F(TextureTest, PixelFormatsTranslate)
 {
-    const std::pair<int, int64_t> cases[] = {{0, 23},  {1, 22}, {2, 21}, {3, 111}, {4, 113},
+    const std::pair<int, int64_t> cases[] = {{0, 23},
+                                             {1, 22},
+                                             {2, 21},
+                                             {3, 111},
+                                             {4, 113},
                                              {5, gpu::fourCC('D', 'X', 'T', '1')},
                                              {6, gpu::fourCC('D', 'X', 'T', '3')},
-                                             {7, gpu::fourCC('D', 'X', 'T', '5')}, {42, 22}};
+                                             {7, gpu::fourCC('D', 'X', 'T', '5')},
+                                             {42, 22}};
     for (auto [format, expected] : cases) {
         recorder->clearLog();
         texture(static_cast<PixelFormat>(format), TextureUsage::Static, 4, false)->finish();

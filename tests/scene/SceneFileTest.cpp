@@ -10,19 +10,26 @@
 namespace QEL::test {
 namespace {
 
-SceneBytes emptySections() { return SceneBytes().int32(0).int32(0).int32(0).int32(0).int32(0); }
+SceneBytes emptySections()
+{
+    return SceneBytes().int32(0).int32(0).int32(0).int32(0).int32(0);
+}
 
 // One mesh with one triangle, whose first vertex has texture coordinate (0.25, 0.75).
 SceneBytes meshSection()
 {
     return SceneBytes()
-        .int32(1)             // meshes
-        .int32(1)             // parts
-        .int32(5).int32(3).int32(3)
+        .int32(1)  // meshes
+        .int32(1)  // parts
+        .int32(5)
+        .int32(3)
+        .int32(3)
         .vertex(1, 2, 3, 0.25f, 0.75f)
         .vertex(-1, 5, 3)
         .vertex(0, 2, -4)
-        .int32(0).int32(2).int32(1);
+        .int32(0)
+        .int32(2)
+        .int32(1);
 }
 
 // "stone" (quoted value kept), "plain", and a multi-material listing both.
@@ -30,9 +37,19 @@ SceneBytes materialSection()
 {
     return SceneBytes()
         .int32(3)
-        .int32(0).string("stone").int32(2).string("diffusemap").string("\"rock.tga\"").string("shininess").string("0.5")
-        .int32(0).string("plain").int32(0)
-        .int32(2).int32(1).int32(0);
+        .int32(0)
+        .string("stone")
+        .int32(2)
+        .string("diffusemap")
+        .string("\"rock.tga\"")
+        .string("shininess")
+        .string("0.5")
+        .int32(0)
+        .string("plain")
+        .int32(0)
+        .int32(2)
+        .int32(1)
+        .int32(0);
 }
 
 SceneBytes objectSection()
@@ -40,17 +57,30 @@ SceneBytes objectSection()
     return SceneBytes().int32(1).int32(0).int32(2).floats({10, 20, 30}).floats({0.5f, 0.5f, -0.5f, 0.5f});
 }
 
-SceneBytes lightSection() { return SceneBytes().int32(1).floats({1, 2, 3, 1, 0.5f, 0.25f, 50}); }
+SceneBytes lightSection()
+{
+    return SceneBytes().int32(1).floats({1, 2, 3, 1, 0.5f, 0.25f, 50});
+}
 
 // A quoted type name, a repeated key, a value of one quote and a quoted value.
 SceneBytes entitySection()
 {
     return SceneBytes()
         .int32(2)
-        .string("\"zombie\"").floats({4, 5, 6, 1, 0, 0, 0})
-        .int32(4).string("speed").string("1").string("door").string("\"").string("speed").string("2")
-        .string("\"key\"").string("\"a b\"")
-        .string("cannon").floats({0, 0, 0, 0, 0, 1, 0}).int32(0);
+        .string("\"zombie\"")
+        .floats({4, 5, 6, 1, 0, 0, 0})
+        .int32(4)
+        .string("speed")
+        .string("1")
+        .string("door")
+        .string("\"")
+        .string("speed")
+        .string("2")
+        .string("\"key\"")
+        .string("\"a b\"")
+        .string("cannon")
+        .floats({0, 0, 0, 0, 0, 1, 0})
+        .int32(0);
 }
 
 SceneBytes fullScene()
@@ -208,7 +238,10 @@ TEST_P(SceneFileCorrupt, ThrowsBeforeAllocating)
     }
 }
 
-SceneBytes withParts(const SceneBytes& part) { return SceneBytes().header().int32(1).int32(1).append(part); }
+SceneBytes withParts(const SceneBytes& part)
+{
+    return SceneBytes().header().int32(1).int32(1).append(part);
+}
 
 SceneBytes withObject(int32_t mesh, int32_t material)
 {
@@ -216,7 +249,10 @@ SceneBytes withObject(int32_t mesh, int32_t material)
         .header()
         .append(meshSection())
         .append(materialSection())
-        .int32(1).int32(mesh).int32(material).floats({0, 0, 0, 1, 0, 0, 0});
+        .int32(1)
+        .int32(mesh)
+        .int32(material)
+        .floats({0, 0, 0, 1, 0, 0, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,14 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "mesh count 2147483647 does not fit in the 0 bytes left"},
         CorruptCase{"negative part count", SceneBytes().header().int32(1).int32(-1),
                     "part count -1 does not fit in the 0 bytes left"},
-        CorruptCase{"vertex count beyond the file", withParts(SceneBytes().int32(0).int32(100).int32(0).vertex(0, 0, 0)),
+        CorruptCase{"vertex count beyond the file",
+                    withParts(SceneBytes().int32(0).int32(100).int32(0).vertex(0, 0, 0)),
                     "vertex count 100 does not fit in the 48 bytes left"},
         CorruptCase{"index count beyond the file",
                     withParts(SceneBytes().int32(0).int32(1).int32(1000000).vertex(0, 0, 0).int32(0)),
                     "index count 1000000 does not fit in the 4 bytes left"},
-        CorruptCase{"index outside the vertices",
-                    withParts(SceneBytes().int32(0).int32(2).int32(3).vertex(0, 0, 0).vertex(1, 0, 0).int32(0).int32(1).int32(2)),
-                    "index 2 of mesh 0 part 0 is outside its 2 vertices"},
+        CorruptCase{
+            "index outside the vertices",
+            withParts(
+                SceneBytes().int32(0).int32(2).int32(3).vertex(0, 0, 0).vertex(1, 0, 0).int32(0).int32(1).int32(2)),
+            "index 2 of mesh 0 part 0 is outside its 2 vertices"},
         CorruptCase{"string longer than the file",
                     SceneBytes().header().int32(0).int32(1).int32(0).int32(1 << 30).text("abc"),
                     "string length 1073741824 does not fit in the 3 bytes left"},
@@ -245,8 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"object naming a missing mesh", withObject(1, 0), "object 0 names mesh 1 of 1"},
         CorruptCase{"object naming a missing material", withObject(0, -1), "object 0 names material -1 of 3"},
         CorruptCase{"property count beyond the file",
-                    SceneBytes().header().int32(0).int32(0).int32(0).int32(0)
-                        .int32(1).string("zombie").floats({0, 0, 0, 1, 0, 0, 0}).int32(9),
+                    SceneBytes()
+                        .header()
+                        .int32(0)
+                        .int32(0)
+                        .int32(0)
+                        .int32(0)
+                        .int32(1)
+                        .string("zombie")
+                        .floats({0, 0, 0, 1, 0, 0, 0})
+                        .int32(9),
                     "property count 9 does not fit in the 0 bytes left"}),
     [](const auto& info) {
         std::string name = info.param.what;

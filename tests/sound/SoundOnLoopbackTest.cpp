@@ -19,29 +19,34 @@ constexpr double MIX = 128.0 / 255.0;
 
 class SoundOnLoopback : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         audio::setBackend(&loopback);
         system = SoundSystem::instance();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         SoundSystem::shutdown();
         audio::setBackend(nullptr);
     }
 
-    void start(bool wantHardware) {
+    void start(bool wantHardware)
+    {
         system->init("", RATE, 16, wantHardware);
         system->setListener({}, {0, 0, 1}, {0, 1, 0});
         mixed.clear();
     }
 
-    void render(double seconds) {
+    void render(double seconds)
+    {
         const std::size_t first = mixed.size();
         mixed.resize(first + 2 * static_cast<std::size_t>(seconds * RATE));
         loopback.render(mixed.data() + first, static_cast<int>((mixed.size() - first) / 2));
     }
 
-    double channelLevel(int channel, double from, double to) const {
+    double channelLevel(int channel, double from, double to) const
+    {
         return audio::test::rms(mixed, channel, static_cast<std::size_t>(from * RATE),
                                 static_cast<std::size_t>((to - from) * RATE));
     }
@@ -52,7 +57,8 @@ protected:
     std::vector<float> mixed;
 };
 
-TEST_F(SoundOnLoopback, ASampleIsPlacedInSpaceOnlyWhenHardwareSoundIsOn) {
+TEST_F(SoundOnLoopback, ASampleIsPlacedInSpaceOnlyWhenHardwareSoundIsOn)
+{
     const std::string path = folder.path("step.wav");
     audio::test::writeWav(path, audio::test::sine(441, 0.5f, 0.5f));
     for (bool wantHardware : {true, false}) {
@@ -79,7 +85,8 @@ TEST_F(SoundOnLoopback, ASampleIsPlacedInSpaceOnlyWhenHardwareSoundIsOn) {
     }
 }
 
-TEST_F(SoundOnLoopback, LoopingMenuMusicPlaysOnForSecondsAtTheVolumeAsked) {
+TEST_F(SoundOnLoopback, LoopingMenuMusicPlaysOnForSecondsAtTheVolumeAsked)
+{
     const std::string path = folder.path("menu.mp3");
     audio::test::writeMp3(path, audio::test::sine(441, 1.0f, 0.5f, 2));
     start(true);
@@ -96,7 +103,8 @@ TEST_F(SoundOnLoopback, LoopingMenuMusicPlaysOnForSecondsAtTheVolumeAsked) {
 // The worst case of two effects at the peak level of the game's (0.9) over an ambience at
 // its peak (0.7): steady levels, which add wherever the voices start, at the listener. The
 // mix is linear: together they are 2.5 / 0.9 times one effect alone.
-TEST_F(SoundOnLoopback, TwoFullEffectsAtOnceOverTheAmbienceStayBelowFullScale) {
+TEST_F(SoundOnLoopback, TwoFullEffectsAtOnceOverTheAmbienceStayBelowFullScale)
+{
     const std::string effect = folder.path("effect.wav"), ambience = folder.path("ambience.wav");
     const auto steady = [](float level) { return audio::test::Pcm{1, RATE, std::vector<float>(RATE / 2, level)}; };
     audio::test::writeWav(effect, steady(0.9f));
@@ -115,13 +123,15 @@ TEST_F(SoundOnLoopback, TwoFullEffectsAtOnceOverTheAmbienceStayBelowFullScale) {
     SoundChannel alone = effectSample.play();
     const float one = steadyPeak();
     alone.stop();
-    for (SoundSample* sample : {&effectSample, &effectSample, &ambienceSample}) sample->play();
+    for (SoundSample* sample : {&effectSample, &effectSample, &ambienceSample})
+        sample->play();
     const float together = steadyPeak();
     EXPECT_NEAR(together, one * 2.5f / 0.9f, 0.01);
     EXPECT_LT(together, 1.0f);
 }
 
-TEST_F(SoundOnLoopback, AnUnreadableFileIsSilentAndNamedInTheDebugOutput) {
+TEST_F(SoundOnLoopback, AnUnreadableFileIsSilentAndNamedInTheDebugOutput)
+{
     const std::string text = folder.path("choice1.wav");
     audio::test::writeBytes(text, "not a sound");
     start(true);

@@ -18,28 +18,33 @@ using testing::ElementsAre;
 
 class SoundSystemCalls : public testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         SoundSystem::shutdown();
         audio::setBackend(nullptr);
     }
 
     // Installs drivers with these capability bits, named "driver 0", "driver 1", ...
-    SoundSystem& systemWithDrivers(std::vector<unsigned> caps) {
+    SoundSystem& systemWithDrivers(std::vector<unsigned> caps)
+    {
         std::vector<RecordingBackend::Driver> drivers;
-        for (unsigned bits : caps) drivers.push_back({"driver " + std::to_string(drivers.size()), bits});
+        for (unsigned bits : caps)
+            drivers.push_back({"driver " + std::to_string(drivers.size()), bits});
         backend = std::make_unique<RecordingBackend>(drivers);
         audio::setBackend(backend.get());
         return *SoundSystem::instance();
     }
 
-    SoundSystem& initialised(bool wantHardware) {
+    SoundSystem& initialised(bool wantHardware)
+    {
         SoundSystem& system = systemWithDrivers({0x11});
         system.init("", 44100, 16, wantHardware);
         backend->clearCalls();
         return system;
     }
 
-    std::vector<std::string> callsNamed(const std::string& name) const {
+    std::vector<std::string> callsNamed(const std::string& name) const
+    {
         std::vector<std::string> found;
         std::ranges::copy_if(backend->calls(), std::back_inserter(found),
                              [&](const std::string& call) { return call.starts_with(name + "("); });
@@ -49,7 +54,8 @@ protected:
     std::unique_ptr<RecordingBackend> backend;
 };
 
-TEST_F(SoundSystemCalls, TheOneInstanceSelectsTheSystemOutputWhenCreated) {
+TEST_F(SoundSystemCalls, TheOneInstanceSelectsTheSystemOutputWhenCreated)
+{
     SoundSystem& system = systemWithDrivers({});
     EXPECT_EQ(SoundSystem::instance(), &system);
     EXPECT_THAT(backend->calls(), ElementsAre("setOutput(2)"));
@@ -63,7 +69,8 @@ TEST_F(SoundSystemCalls, TheOneInstanceSelectsTheSystemOutputWhenCreated) {
 
 // Mixed at half level, so that effects piling up leave headroom (measured on the loopback
 // device in SoundOnLoopbackTest).
-TEST_F(SoundSystemCalls, InitOpensTheNamedDriverAndAnEmptyNameTakesDriverZeroUnsearched) {
+TEST_F(SoundSystemCalls, InitOpensTheNamedDriverAndAnEmptyNameTakesDriverZeroUnsearched)
+{
     SoundSystem& system = systemWithDrivers({0, 0, 0});
     system.init("driver 2", 44100, 16, false);
     EXPECT_THAT(callsNamed("setDriver"), ElementsAre("setDriver(2)"));
@@ -78,7 +85,8 @@ TEST_F(SoundSystemCalls, InitOpensTheNamedDriverAndAnEmptyNameTakesDriverZeroUns
     EXPECT_THAT(system.listDrivers(), ElementsAre("driver 0", "driver 1", "driver 2"));
 }
 
-TEST_F(SoundSystemCalls, HardwareNeedsPositionalSoundWithEitherReverb) {
+TEST_F(SoundSystemCalls, HardwareNeedsPositionalSoundWithEitherReverb)
+{
     const struct {
         unsigned caps;
         bool hardware;
@@ -96,7 +104,8 @@ TEST_F(SoundSystemCalls, HardwareNeedsPositionalSoundWithEitherReverb) {
     EXPECT_FALSE(system.hasHardware()) << "the player switched it off";
 }
 
-TEST_F(SoundSystemCalls, AnUnknownDriverNameIsReportedByWhoeverLooksFirst) {
+TEST_F(SoundSystemCalls, AnUnknownDriverNameIsReportedByWhoeverLooksFirst)
+{
     const struct {
         const char* name;
         std::function<void(SoundSystem&)> call;
@@ -125,7 +134,8 @@ TEST_F(SoundSystemCalls, AnUnknownDriverNameIsReportedByWhoeverLooksFirst) {
     }
 }
 
-TEST_F(SoundSystemCalls, WithoutHardwareThereIsNoListenerReverbUpdateOrThirdDimension) {
+TEST_F(SoundSystemCalls, WithoutHardwareThereIsNoListenerReverbUpdateOrThirdDimension)
+{
     SoundSystem& system = initialised(false);
     system.setReverb(REVERB_PRESET_CAVE);
     system.setListener({1, 2, 3}, {0, 0, 1}, {0, 1, 0});
@@ -143,7 +153,8 @@ TEST_F(SoundSystemCalls, WithoutHardwareThereIsNoListenerReverbUpdateOrThirdDime
                                               "setPaused(1, false)", "setVolume(1, 256)"));
 }
 
-TEST_F(SoundSystemCalls, WithHardwareSamplesArePlacedAndTheListenerAndReverbFollow) {
+TEST_F(SoundSystemCalls, WithHardwareSamplesArePlacedAndTheListenerAndReverbFollow)
+{
     SoundSystem& system = initialised(true);
     SoundSample sample;
     sample.load(system, "assets/Fire Gun.WAV", true);
@@ -165,7 +176,8 @@ TEST_F(SoundSystemCalls, WithHardwareSamplesArePlacedAndTheListenerAndReverbFoll
                             "reverbSetProperties(8, 14.6)", "update()"));
 }
 
-TEST_F(SoundSystemCalls, ChannelVolumeSendsTheLowEightBitsOfVTimes255) {
+TEST_F(SoundSystemCalls, ChannelVolumeSendsTheLowEightBitsOfVTimes255)
+{
     const struct {
         float v;
         int sent;
@@ -182,7 +194,8 @@ TEST_F(SoundSystemCalls, ChannelVolumeSendsTheLowEightBitsOfVTimes255) {
     EXPECT_THAT(backend->calls(), ElementsAre("stopSound(7)"));
 }
 
-TEST_F(SoundSystemCalls, MusicOpensWithoutLoopingAndPlaysUnplacedAtFullVolume) {
+TEST_F(SoundSystemCalls, MusicOpensWithoutLoopingAndPlaysUnplacedAtFullVolume)
+{
     initialised(true);
     {
         MusicStream music;
@@ -198,7 +211,8 @@ TEST_F(SoundSystemCalls, MusicOpensWithoutLoopingAndPlaysUnplacedAtFullVolume) {
                             "setPaused(1, false)", "setVolume(1, 256)", "streamSetMode(1, 0x1)", "streamClose(1)"));
 }
 
-TEST_F(SoundSystemCalls, SamplesAndStreamsFreeWhatTheyHoldOnceAndOnlyThat) {
+TEST_F(SoundSystemCalls, SamplesAndStreamsFreeWhatTheyHoldOnceAndOnlyThat)
+{
     SoundSystem& system = initialised(true);
     {
         SoundSample never;

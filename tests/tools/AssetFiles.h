@@ -10,7 +10,7 @@ namespace QEL::tools::test {
 
 struct DecodedTexture {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xAARRGGBB, row 0 at the top
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row 0 at the top
 };
 
 // Decodes a TGA (type 2, 24 or 32 bits) or TEXT texture as the engine reads them;
@@ -19,10 +19,10 @@ DecodedTexture decodeTexture(const std::string& path);
 
 struct SoundInfo {
     int rate = 0, channels = 0;
-    std::vector<float> samples; // interleaved
+    std::vector<float> samples;  // interleaved
     double seconds() const { return rate ? double(samples.size()) / channels / rate : 0.0; }
 };
 
 SoundInfo readSound(const std::string& path);
 
-} // namespace QEL::tools::test
+}  // namespace QEL::tools::test

@@ -34,7 +34,8 @@ TEST(CellGrid, RectanglesCoverEachMatchingCellExactlyOnce)
     std::vector<std::vector<int>> covered(6, std::vector<int>(7, 0));
     for (const CellRect& r : grid.mergeCells([](char c) { return c == '#'; }))
         for (int row = r.row; row < r.row + r.rows; ++row)
-            for (int col = r.column; col < r.column + r.columns; ++col) ++covered[size_t(row)][size_t(col)];
+            for (int col = r.column; col < r.column + r.columns; ++col)
+                ++covered[size_t(row)][size_t(col)];
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 7; ++col)
             EXPECT_EQ(covered[size_t(row)][size_t(col)], grid.at(col, row) == '#' ? 1 : 0) << col << "," << row;
@@ -48,5 +49,5 @@ TEST(CellGrid, OutsideTheMapIsBlank)
     EXPECT_EQ(grid.at(0, 2), ' ');
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

@@ -61,5 +61,5 @@ TEST_F(EngineLoadsAssets, EveryTextureDecodesIntoATexture)
     }
 }
 
-} // namespace
-} // namespace QEL::test
+}  // namespace
+}  // namespace QEL::test

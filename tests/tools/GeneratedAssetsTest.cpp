@@ -22,7 +22,8 @@ const std::string assetFolder = "assets/";
 std::vector<std::string> levelNames()
 {
     std::vector<std::string> names;
-    for (int act = 1; act <= 6; ++act) names.push_back("level_act" + std::to_string(act) + ".qel3d");
+    for (int act = 1; act <= 6; ++act)
+        names.push_back("level_act" + std::to_string(act) + ".qel3d");
     return names;
 }
 
@@ -50,13 +51,15 @@ TEST(GeneratedAssets, EveryNameTheGameLoadsExistsWithItsExactCase)
         names.push_back("exp" + std::to_string(frame) + ".tga");
         names.push_back("exp" + std::to_string(frame) + "_g.tga");
     }
-    for (const char* name : {"cannon.qel3d", "smoke.tga", "text.qel.texture", "menu_tittle.tga", "menu_play.tga",
-                             "menu_exit.tga", "menu_border.qel.texture", "menu_bar.qel.texture", "choice1.wav",
-                             "choice2.wav", "ninja_steps.wav", "ninja_jump.wav", "ninja_fall.wav", "ninja_suffer.wav",
-                             "ninja_kill1.wav", "ninja_kill2.wav", "fire.wav", "flames.wav", "explosion.wav",
-                             "checkpoint.wav", "menu.mp3", "final.mp3"})
+    for (const char* name : {"cannon.qel3d",   "smoke.tga",        "text.qel.texture",        "menu_tittle.tga",
+                             "menu_play.tga",  "menu_exit.tga",    "menu_border.qel.texture", "menu_bar.qel.texture",
+                             "choice1.wav",    "choice2.wav",      "ninja_steps.wav",         "ninja_jump.wav",
+                             "ninja_fall.wav", "ninja_suffer.wav", "ninja_kill1.wav",         "ninja_kill2.wav",
+                             "fire.wav",       "flames.wav",       "explosion.wav",           "checkpoint.wav",
+                             "menu.mp3",       "final.mp3"})
         names.push_back(name);
-    for (const std::string& name : names) EXPECT_TRUE(fs::is_regular_file(assetFolder + name)) << name;
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::is_regular_file(assetFolder + name)) << name;
 }
 
 TEST(GeneratedAssets, EveryTextureDecodesAsTheEngineReadsIt)
@@ -102,7 +105,8 @@ TEST(GeneratedAssets, SoundsDecodeAndSongsLastAtLeastAMinute)
         test::SoundInfo sound = test::readSound(assetFolder + name);
         EXPECT_GT(sound.seconds(), 0.05) << name;
         float peak = 0.0f;
-        for (float s : sound.samples) peak = std::max(peak, std::fabs(s));
+        for (float s : sound.samples)
+            peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
         EXPECT_LE(peak, 1.0f) << name;
     }
@@ -133,14 +137,19 @@ TEST(GeneratedAssets, LevelsTogetherUseEveryEntityKindZoneAndCannon)
             players += e.typeName == "player";
             if (e.typeName == "cannon") {
                 seen.cannonModes.insert(e.properties.at("mode"));
-                if (e.properties.count("gun")) seen.guns.insert(e.properties.at("gun"));
+                if (e.properties.count("gun"))
+                    seen.guns.insert(e.properties.at("gun"));
             }
             seen.emitters += e.typeName == "sound";
-            if (e.typeName != "collision") continue;
-            for (const auto& [key, value] : e.properties) seen.zoneKeys.insert(key);
-            for (const char* size : {"width", "height", "lenght"}) EXPECT_TRUE(e.properties.count(size));
+            if (e.typeName != "collision")
+                continue;
+            for (const auto& [key, value] : e.properties)
+                seen.zoneKeys.insert(key);
+            for (const char* size : {"width", "height", "lenght"})
+                EXPECT_TRUE(e.properties.count(size));
             exits += e.properties.count("exit") != 0;
-            if (e.properties.count("sound")) seen.reverbs.insert(e.properties.at("sound"));
+            if (e.properties.count("sound"))
+                seen.reverbs.insert(e.properties.at("sound"));
             if (e.properties.count("final")) {
                 ++seen.finalZones;
                 seen.finalZonesInLastLevel += act == 5;
@@ -169,8 +178,10 @@ bool lightSeenFrom(float playerX, float playerY, const SceneLight& light)
     Vector3 d{light.position.x - playerX, light.position.y - playerY - 35.0f, light.position.z + 180.0f};
     float halfHeight = std::tan(3.14159265f / 6.0f), halfWidth = halfHeight * 1.333f;
     for (float side : {1.0f, -1.0f}) {
-        if ((-side * d.x + halfWidth * d.z) / std::hypot(1.0f, halfWidth) < -light.range) return false;
-        if ((-side * d.y + halfHeight * d.z) / std::hypot(1.0f, halfHeight) < -light.range) return false;
+        if ((-side * d.x + halfWidth * d.z) / std::hypot(1.0f, halfWidth) < -light.range)
+            return false;
+        if ((-side * d.y + halfHeight * d.z) / std::hypot(1.0f, halfHeight) < -light.range)
+            return false;
     }
     return d.z - 1.0f >= -light.range;
 }
@@ -237,8 +248,10 @@ TEST(GeneratedAssets, GlyphSheetHoldsCharacterCInCellCMod16RowCDiv16)
                         0xff) > 128;
         return lit;
     };
-    for (int c : {0, 9, 10, 31, 32}) EXPECT_EQ(ink(c), 0) << c;
-    for (int c : {int('A'), int('g'), int('0'), int('!'), 0xE9}) EXPECT_GT(ink(c), 10) << c;
+    for (int c : {0, 9, 10, 31, 32})
+        EXPECT_EQ(ink(c), 0) << c;
+    for (int c : {int('A'), int('g'), int('0'), int('!'), 0xE9})
+        EXPECT_GT(ink(c), 10) << c;
     EXPECT_GT(ink('W'), ink('.')) << "glyphs are not shuffled";
 }
 
@@ -259,10 +272,11 @@ TEST(GeneratedAssets, GlyphSheetKeepsInkClearOfEveryCellEdge)
             bool inBand = cx < band || cy < band || cx >= cell - band || cy >= cell - band;
             if (inBand && (sheet.pixels[size_t(y) * size_t(sheet.width) + size_t(x)] & 0xff) != 0) {
                 ADD_FAILURE() << "ink in character " << c << " at " << cx << "," << cy;
-                if (++inkInBands == 5) return;
+                if (++inkInBands == 5)
+                    return;
             }
         }
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

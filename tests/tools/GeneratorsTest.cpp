@@ -31,7 +31,8 @@ TEST(RecipeLines, SplitWordsOptionsAndQuotedTexts)
     EXPECT_EQ(line.text("x"), "");
     EXPECT_THROW(line.number("x"), ContentError);
     EXPECT_THROW(parseRecipeLine("a b=\"open", "t", 1), ContentError);
-    for (const char* bad : {"#12345", "#1234567", "123456", "#12345g"}) EXPECT_THROW(parseColour(bad), ContentError) << bad;
+    for (const char* bad : {"#12345", "#1234567", "123456", "#12345g"})
+        EXPECT_THROW(parseColour(bad), ContentError) << bad;
     Colour c = parseColour("#ff800040");
     EXPECT_EQ(c.r, 1.0f);
     EXPECT_NEAR(c.g, 128 / 255.0f, 1e-6f);
@@ -111,7 +112,8 @@ TEST(PortalGlow, FramesADarkDoorwayAndFadesAHaloOutToTheEdge)
     const Image picture = portalGlow(recipe("size 96\nseed 5\ncolour 0 #000000\ncolour 1 #ffffff\n"));
     auto grey = [&](int x, int y) { return picture.at(x, y).g; };
     // Pixels 24..71 across and 16..79 down lie within the doorway.
-    for (int x : {24, 71}) EXPECT_GE(grey(x, middle), 0.85f) << "the side of the frame at " << x;
+    for (int x : {24, 71})
+        EXPECT_GE(grey(x, middle), 0.85f) << "the side of the frame at " << x;
     EXPECT_GE(grey(middle, 16), 0.85f) << "the top of the frame";
     EXPECT_LE(grey(middle, middle), 0.25f) << "the doorway's middle";
     EXPECT_LE(grey(middle, 79), 0.25f) << "the doorway's foot";
@@ -152,7 +154,8 @@ TEST(GlyphSheet, FailsRatherThanCuttingLettersAndShrinksOtherCharactersThatOverr
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
                 if (fits.at((c % 16) * cell + x, (c / 16) * cell + y).r > 0)
-                    ink = {std::min(ink.top, y), std::max(ink.bottom, y), std::min(ink.left, x), std::max(ink.right, x)};
+                    ink = {std::min(ink.top, y), std::max(ink.bottom, y), std::min(ink.left, x),
+                           std::max(ink.right, x)};
         return ink;
     };
     EXPECT_GE(inkOf('g').bottom - inkOf('a').bottom, 4) << "the descender of g is kept";
@@ -189,7 +192,8 @@ TEST(ModelIcon, DrawsTheLitModelOverItsDiscWithTransparentCorners)
     auto icon = [&](int turn) {
         ModelRecipe model(recipe("swatch s #ffffff\nmaterial m diffusemap=m.tga\n"
                                  "part body parent=root joint=0,0,0 box=1,2,0.25 swatch=s\npose stay\n"
-                                 "icon pose=stay turn=" + std::to_string(turn) + " tilt=0 backdrop=#ff8000\n"));
+                                 "icon pose=stay turn=" +
+                                 std::to_string(turn) + " tilt=0 backdrop=#ff8000\n"));
         return model.icon(64);
     };
     const Image front = icon(0);
@@ -217,14 +221,16 @@ TEST(ModelIcon, DrawsTheLitModelOverItsDiscWithTransparentCorners)
 float largestStep(const std::vector<float>& s)
 {
     float step = 0.0f;
-    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+    for (size_t i = 1; i < s.size(); ++i)
+        step = std::max(step, std::fabs(s[i] - s[i - 1]));
     return step;
 }
 
 float energy(const std::vector<float>& s, size_t from, size_t to)
 {
     float sum = 0.0f;
-    for (size_t i = from; i < to; ++i) sum += s[i] * s[i];
+    for (size_t i = from; i < to; ++i)
+        sum += s[i] * s[i];
     return sum;
 }
 
@@ -250,7 +256,8 @@ TEST(Synth, NoteNamesGiveEqualTemperedFrequencies)
     for (Case c : {Case{"A4", 440.0f}, Case{"A3", 220.0f}, Case{"C4", 261.626f}, Case{"F#4", 369.994f},
                    Case{"Bb2", 116.541f}, Case{"G#5", 830.609f}})
         EXPECT_NEAR(noteFrequency(c.name), c.hz, 0.01f) << c.name;
-    for (const char* bad : {"H4", "A", "A#", "Ab10", "a4"}) EXPECT_THROW(noteFrequency(bad), ContentError) << bad;
+    for (const char* bad : {"H4", "A", "A#", "Ab10", "a4"})
+        EXPECT_THROW(noteFrequency(bad), ContentError) << bad;
 }
 
 const char* const song = R"(tempo 120
@@ -272,10 +279,12 @@ TEST(MusicScore, SongsLoopWithReleasesRingingIntoTheStart)
     ASSERT_EQ(music.interleaved.size(), 2u * 8000u * 4u) << "two bars of two seconds, stereo";
     // The pad's last note is held to the end and released over the song's start.
     std::vector<float> left;
-    for (size_t i = 0; i < music.interleaved.size(); i += 2) left.push_back(music.interleaved[i]);
+    for (size_t i = 0; i < music.interleaved.size(); i += 2)
+        left.push_back(music.interleaved[i]);
     EXPECT_LE(std::fabs(left.back() - left.front()), largestStep(left));
     float peak = 0.0f;
-    for (float s : music.interleaved) peak = std::max(peak, std::fabs(s));
+    for (float s : music.interleaved)
+        peak = std::max(peak, std::fabs(s));
     EXPECT_NEAR(peak, 0.89f, 1e-3f);
 }
 
@@ -285,11 +294,12 @@ TEST(MusicScore, RejectsBrokenScores)
     struct Case {
         std::string text, message;
     };
-    for (const Case& c : {Case{base + "song a b\n", "unknown pattern 'b'"},
-                          Case{"pattern p bars=1\nflute C4 - - -\nend\nsong p\n", "unknown instrument 'flute'"},
-                          Case{"drum k kind=kick\npattern p bars=1\nk x . .\nend\nsong p\n", "has 3 steps, not 16"},
-                          Case{"instrument i\npattern p bars=1\ni H2 - - - - - - - - - - - - - - -\nend\nsong p\n", "bad note"},
-                          Case{"drum k kind=bell\n", "kick, snare or hat"}}) {
+    for (const Case& c :
+         {Case{base + "song a b\n", "unknown pattern 'b'"},
+          Case{"pattern p bars=1\nflute C4 - - -\nend\nsong p\n", "unknown instrument 'flute'"},
+          Case{"drum k kind=kick\npattern p bars=1\nk x . .\nend\nsong p\n", "has 3 steps, not 16"},
+          Case{"instrument i\npattern p bars=1\ni H2 - - - - - - - - - - - - - - -\nend\nsong p\n", "bad note"},
+          Case{"drum k kind=bell\n", "kick, snare or hat"}}) {
         try {
             renderMusic(recipe(c.text));
             ADD_FAILURE() << c.message << ": no error";
@@ -299,5 +309,5 @@ TEST(MusicScore, RejectsBrokenScores)
     }
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

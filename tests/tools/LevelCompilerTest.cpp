@@ -51,7 +51,8 @@ const SceneEntityRecord& entityWith(const SceneData& scene, const std::string& t
     auto it = std::find_if(scene.entityRecords.begin(), scene.entityRecords.end(), [&](const SceneEntityRecord& e) {
         return e.typeName == type && (key.empty() || e.properties.count(key));
     });
-    if (it == scene.entityRecords.end()) throw std::runtime_error("no " + type + " with " + key);
+    if (it == scene.entityRecords.end())
+        throw std::runtime_error("no " + type + " with " + key);
     return *it;
 }
 
@@ -68,15 +69,25 @@ TEST(LevelCompiler, PlacesEntitiesAtCellCentresAndZonesFromTheirMarkerCell)
         {"zombie", "", {112, 48, 0}, {}},
         {"cannon", "mode", {144, 80, 0}, {{"mode", "right"}, {"gun", "gas"}}},
         {"sound", "file", {208, 80, 0}, {{"file", "drip.wav"}, {"volume", "0.5"}}},
-        {"collision", "message", {96, 64, 0},
+        {"collision",
+         "message",
+         {96, 64, 0},
          {{"message", "Hello\nthere"}, {"width", "64"}, {"height", "96"}, {"lenght", "64"}}},
         {"collision", "sound", {176, 32, 0}, {{"sound", "cave"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
         {"collision", "final", {208, 32, 0}, {{"final", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
-        {"collision", "checkpoint", {240, 64, 0},
+        {"collision",
+         "checkpoint",
+         {240, 64, 0},
          {{"checkpoint", "true"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
         {"collision", "exit", {272, 32, 0}, {{"exit", "true"}, {"width", "32"}, {"height", "64"}, {"lenght", "64"}}},
-        {"collision", "deadzone", {128, 0, 0}, {{"deadzone", "true"}, {"width", "64"}, {"height", "32"}, {"lenght", "64"}}},
-        {"collision", "enemyclip", {144, 32, 0}, {{"enemyclip", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
+        {"collision",
+         "deadzone",
+         {128, 0, 0},
+         {{"deadzone", "true"}, {"width", "64"}, {"height", "32"}, {"lenght", "64"}}},
+        {"collision",
+         "enemyclip",
+         {144, 32, 0},
+         {{"enemyclip", "true"}, {"width", "32"}, {"height", "32"}, {"lenght", "64"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + " " + c.key);
@@ -98,7 +109,8 @@ TEST(LevelCompiler, SolidCellsBecomeFewPlainBoxes)
     float solidArea = 0;
     int solids = 0;
     for (const SceneEntityRecord& e : scene.entityRecords) {
-        if (e.typeName != "collision" || e.properties.size() != 3) continue;
+        if (e.typeName != "collision" || e.properties.size() != 3)
+            continue;
         ++solids;
         solidArea += std::stof(e.properties.at("width")) * std::stof(e.properties.at("height"));
     }
@@ -111,7 +123,8 @@ TEST(LevelCompiler, GeometryFacesTheViewerWithConsistentTangentFrames)
     SceneData scene = compile(std::string(header) + map);
     ASSERT_EQ(scene.objects.size(), scene.meshes.size());
     std::set<std::string> names;
-    for (const SceneMaterial& m : scene.materials) names.insert(m.name);
+    for (const SceneMaterial& m : scene.materials)
+        names.insert(m.name);
     EXPECT_EQ(names, (std::set<std::string>{"rock", "lava", "back", "glow"}));
 
     int frontFaces = 0;
@@ -205,5 +218,5 @@ TEST(LevelCompiler, RejectsFaultyLevelsWithTheirLine)
     }
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

@@ -32,11 +32,12 @@ TEST_F(LevelLights, NoObjectOfALevelIsTouchedByMoreThanEightLights)
             for (const MeshPart& part : level.meshes.at(object.meshIndex)) {
                 size_t touching = 0;
                 for (const SceneLight& light : level.lights)
-                    touching += sphereTouchesBox(placement, part.boundsMin, part.boundsMax, light.position, light.range);
+                    touching +=
+                        sphereTouchesBox(placement, part.boundsMin, part.boundsMax, light.position, light.range);
                 EXPECT_LE(touching, static_cast<size_t>(World::MaxLightsPerObject))
-                    << "object " << index << ", a box from " << part.boundsMin.x << ", " << part.boundsMin.y
-                    << " to " << part.boundsMax.x << ", " << part.boundsMax.y << " placed at "
-                    << object.placement.position.x << ", " << object.placement.position.y;
+                    << "object " << index << ", a box from " << part.boundsMin.x << ", " << part.boundsMin.y << " to "
+                    << part.boundsMax.x << ", " << part.boundsMax.y << " placed at " << object.placement.position.x
+                    << ", " << object.placement.position.y;
             }
         }
     }

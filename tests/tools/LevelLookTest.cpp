@@ -22,13 +22,17 @@ namespace {
 
 constexpr int width = 640, height = 480;
 
-float grey(const Colour& c) { return (c.r + c.g + c.b) / 3.0f; }
+float grey(const Colour& c)
+{
+    return (c.r + c.g + c.b) / 3.0f;
+}
 
 float meanGrey(const Image& image)
 {
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) sum += grey(image.at(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            sum += grey(image.at(x, y));
     return float(sum / (double(image.width()) * image.height()));
 }
 
@@ -83,7 +87,8 @@ Figure measureFigure(const Image& picture, const std::vector<bool>& mask)
                 ++aroundCount;
             }
         }
-    if (insideCount == 0 || aroundCount == 0) return {};
+    if (insideCount == 0 || aroundCount == 0)
+        return {};
     float a = float(inside / insideCount), b = float(around / aroundCount);
     return {insideCount, (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f)};
 }
@@ -97,8 +102,8 @@ TEST(LevelLook, EveryViewIsLitAndShowsTheNinjaClearly)
         for (const LevelView& view : levelViews(readLevel("content/levels/" + level + ".txt"))) {
             SCOPED_TRACE(level + " " + view.name);
             const Image seen = viewer.picture(view.x, view.y, {true, true});
-            const std::vector<bool> outline =
-                differing(viewer.picture(view.x, view.y, {true, false}), viewer.picture(view.x, view.y, {false, false}));
+            const std::vector<bool> outline = differing(viewer.picture(view.x, view.y, {true, false}),
+                                                        viewer.picture(view.x, view.y, {false, false}));
             const float brightness = meanGrey(seen);
             const Figure ninja = measureFigure(seen, outline);
             std::printf("%s %-6s grey %.3f  ninja %5d px  contrast %.2f\n", level.c_str(), view.name.c_str(),

@@ -25,8 +25,8 @@ const std::string assetFolder = "assets/";
 
 struct LevelTextures {
     std::string level;
-    std::set<std::string> surfaces; // diffuse maps of the walls and of every solid tile
-    std::string mainWall;           // the border's diffuse map
+    std::set<std::string> surfaces;  // diffuse maps of the walls and of every solid tile
+    std::string mainWall;            // the border's diffuse map
     std::array<float, 3> mainWallTint{};
 };
 
@@ -59,10 +59,13 @@ std::vector<LevelTextures> contentLevels()
     for (int act = 1; act <= 6; ++act) {
         const std::string name = "level_act" + std::to_string(act);
         const LevelSource source = readLevel("content/levels/" + name + ".txt");
-        LevelTextures level{name, {diffuseMap(materials, source.border), diffuseMap(materials, source.backdrop)},
-                            diffuseMap(materials, source.border), tintOf(materials, source.border)};
+        LevelTextures level{name,
+                            {diffuseMap(materials, source.border), diffuseMap(materials, source.backdrop)},
+                            diffuseMap(materials, source.border),
+                            tintOf(materials, source.border)};
         for (const auto& [character, declared] : source.cells)
-            if (declared.kind == CellKind::Solid) level.surfaces.insert(diffuseMap(materials, declared.material));
+            if (declared.kind == CellKind::Solid)
+                level.surfaces.insert(diffuseMap(materials, declared.material));
         levels.push_back(level);
     }
     return levels;
@@ -74,7 +77,8 @@ std::array<float, 3> meanColour(const std::string& texture, const std::array<flo
     const test::DecodedTexture decoded = test::decodeTexture(assetFolder + texture);
     std::array<double, 3> sum{};
     for (uint32_t pixel : decoded.pixels)
-        for (int channel = 0; channel < 3; ++channel) sum[channel] += (pixel >> (16 - 8 * channel)) & 0xff;
+        for (int channel = 0; channel < 3; ++channel)
+            sum[channel] += (pixel >> (16 - 8 * channel)) & 0xff;
     std::array<float, 3> mean{};
     for (int channel = 0; channel < 3; ++channel)
         mean[channel] = float(sum[channel] / 255.0 / double(decoded.pixels.size())) * tint[channel];
@@ -105,13 +109,15 @@ TEST(LevelMaterials, MainWallsDifferInColour)
 {
     const std::vector<LevelTextures> levels = contentLevels();
     std::vector<std::array<float, 3>> means;
-    for (const LevelTextures& level : levels) means.push_back(meanColour(level.mainWall, level.mainWallTint));
+    for (const LevelTextures& level : levels)
+        means.push_back(meanColour(level.mainWall, level.mainWallTint));
     for (size_t a = 0; a < levels.size(); ++a)
         for (size_t b = a + 1; b < levels.size(); ++b) {
-            float distance = std::hypot(means[a][0] - means[b][0], means[a][1] - means[b][1], means[a][2] - means[b][2]);
+            float distance =
+                std::hypot(means[a][0] - means[b][0], means[a][1] - means[b][1], means[a][2] - means[b][2]);
             EXPECT_GE(distance, 0.1f) << levels[a].level << " and " << levels[b].level;
         }
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

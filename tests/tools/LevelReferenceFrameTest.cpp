@@ -44,7 +44,8 @@ std::vector<uint8_t> toBytes(const Image& image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const Colour& c = image.at(x, y);
-            for (float channel : {c.r, c.g, c.b, c.a}) rgba.push_back(uint8_t(std::lround(channel * 255)));
+            for (float channel : {c.r, c.g, c.b, c.a})
+                rgba.push_back(uint8_t(std::lround(channel * 255)));
         }
     return rgba;
 }

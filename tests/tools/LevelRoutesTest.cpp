@@ -27,8 +27,10 @@ std::vector<Cell> standingPlaces(const LevelSource& level)
     int first = grid.columns(), last = 0;
     for (int row = 0; row < grid.rows(); ++row)
         for (int column = 0; column < grid.columns(); ++column) {
-            if (grid.at(column, row) == 'P') first = std::min(first, column);
-            if (grid.at(column, row) == 'E') last = std::max(last, column);
+            if (grid.at(column, row) == 'P')
+                first = std::min(first, column);
+            if (grid.at(column, row) == 'E')
+                last = std::max(last, column);
         }
     auto isBlock = [&](int column, int row) {
         CellKind kind = level.kindOf(grid.at(column, row));
@@ -46,10 +48,12 @@ std::vector<Cell> standingPlaces(const LevelSource& level)
 std::set<int> floorHeights(const std::vector<Cell>& places)
 {
     std::set<std::pair<int, int>> at;
-    for (const Cell& p : places) at.insert({p.row, p.column});
+    for (const Cell& p : places)
+        at.insert({p.row, p.column});
     std::set<int> rows;
     for (const Cell& p : places)
-        if (at.count({p.row, p.column + 1})) rows.insert(p.row);
+        if (at.count({p.row, p.column + 1}))
+            rows.insert(p.row);
     return rows;
 }
 
@@ -59,7 +63,8 @@ int highestClimb(const std::vector<Cell>& places)
     int climb = 0;
     for (const Cell& low : places)
         for (const Cell& high : places)
-            if (std::abs(high.column - low.column) <= 6) climb = std::max(climb, low.row - high.row);
+            if (std::abs(high.column - low.column) <= 6)
+                climb = std::max(climb, low.row - high.row);
     return climb;
 }
 
@@ -73,28 +78,27 @@ TEST_P(LevelRoutes, StandAtThreeHeightsOrMoreAndClimbFourCellsOrMore)
     EXPECT_GE(highestClimb(places), 4) << source;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LevelRoutes, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Content, LevelRoutes, ::testing::Range(1, 7), [](const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+});
 
 // A corridor with one step fails both; stairs that rise five cells pass.
 TEST(LevelRoutes, TellAFlatCorridorFromStairs)
 {
     const std::string header = "backdrop b\nborder b\nportal p\ntile # b\nmap\n";
-    const LevelSource flat = parseLevel(header +
-                                            "############\n"
-                                            "#          #\n"
-                                            "#P    #   E#\n"
-                                            "############\nend\n",
+    const LevelSource flat = parseLevel(header + "############\n"
+                                                 "#          #\n"
+                                                 "#P    #   E#\n"
+                                                 "############\nend\n",
                                         "flat");
-    const LevelSource stairs = parseLevel(header +
-                                              "################\n"
-                                              "#             E#\n"
-                                              "#          #####\n"
-                                              "#        #######\n"
-                                              "#      #########\n"
-                                              "#    ###########\n"
-                                              "#P  ############\n"
-                                              "################\nend\n",
+    const LevelSource stairs = parseLevel(header + "################\n"
+                                                   "#             E#\n"
+                                                   "#          #####\n"
+                                                   "#        #######\n"
+                                                   "#      #########\n"
+                                                   "#    ###########\n"
+                                                   "#P  ############\n"
+                                                   "################\nend\n",
                                           "stairs");
     EXPECT_LT(floorHeights(standingPlaces(flat)).size(), 3u);
     EXPECT_LT(highestClimb(standingPlaces(flat)), 4);

@@ -17,7 +17,8 @@ public:
     {
         need(4);
         uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v |= uint32_t(bytes_[pos_++]) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            v |= uint32_t(bytes_[pos_++]) << (8 * k);
         return v;
     }
     int32_t i32() { return int32_t(u32()); }
@@ -31,7 +32,8 @@ public:
     int32_t count()
     {
         int32_t n = i32();
-        if (n < 0 || size_t(n) > bytes_.size()) throw std::runtime_error("implausible count");
+        if (n < 0 || size_t(n) > bytes_.size())
+            throw std::runtime_error("implausible count");
         return n;
     }
     std::string string()
@@ -42,26 +44,36 @@ public:
         pos_ += size_t(n);
         return s;
     }
-    Vector3 vec3() { float x = f32(), y = f32(), z = f32(); return {x, y, z}; }
-    Quaternion quat() { float w = f32(), x = f32(), y = f32(), z = f32(); return {w, x, y, z}; }
+    Vector3 vec3()
+    {
+        float x = f32(), y = f32(), z = f32();
+        return {x, y, z};
+    }
+    Quaternion quat()
+    {
+        float w = f32(), x = f32(), y = f32(), z = f32();
+        return {w, x, y, z};
+    }
     bool atEnd() const { return pos_ == bytes_.size(); }
 
 private:
     void need(size_t n)
     {
-        if (bytes_.size() - pos_ < n) throw std::runtime_error("scene file is truncated");
+        if (bytes_.size() - pos_ < n)
+            throw std::runtime_error("scene file is truncated");
     }
     const std::vector<uint8_t>& bytes_;
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 ReadScene readScene(const std::vector<uint8_t>& bytes)
 {
     Cursor in(bytes);
     ReadScene scene;
-    if (in.u32() != 0x46443346) throw std::runtime_error("bad magic");
+    if (in.u32() != 0x46443346)
+        throw std::runtime_error("bad magic");
     scene.version = in.i32();
     SceneData& data = scene.data;
     for (int32_t m = in.count(); m > 0; --m) {
@@ -80,7 +92,8 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
                 vertex.handedness = in.f32();
                 part.vertices.push_back(vertex);
             }
-            for (int32_t i = 0; i < indexCount; ++i) part.indices.push_back(in.u32());
+            for (int32_t i = 0; i < indexCount; ++i)
+                part.indices.push_back(in.u32());
             mesh.parts.push_back(std::move(part));
         }
         data.meshes.push_back(std::move(mesh));
@@ -88,7 +101,8 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
     for (int32_t m = in.count(); m > 0; --m) {
         SceneMaterial material;
         int32_t n = in.count();
-        for (int32_t k = 0; k < n; ++k) material.multiMaterial.push_back(in.i32());
+        for (int32_t k = 0; k < n; ++k)
+            material.multiMaterial.push_back(in.i32());
         if (n == 0) {
             material.name = in.string();
             for (int32_t p = in.count(); p > 0; --p) {
@@ -124,14 +138,16 @@ ReadScene readScene(const std::vector<uint8_t>& bytes)
         }
         data.entityRecords.push_back(std::move(entity));
     }
-    if (!in.atEnd()) throw std::runtime_error("bytes after the last section");
+    if (!in.atEnd())
+        throw std::runtime_error("bytes after the last section");
     return scene;
 }
 
 std::vector<uint8_t> readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -140,4 +156,4 @@ ReadScene readSceneFile(const std::string& path)
     return readScene(readBytes(path));
 }
 
-} // namespace QEL::tools::test
+}  // namespace QEL::tools::test

@@ -22,4 +22,4 @@ ReadScene readSceneFile(const std::string& path);
 
 std::vector<uint8_t> readBytes(const std::string& path);
 
-} // namespace QEL::tools::test
+}  // namespace QEL::tools::test

@@ -80,5 +80,5 @@ TEST(SceneWriter, RejectsReferencesTheReaderWouldFollowOutOfRange)
     EXPECT_THROW(encodeScene(badMulti), ContentError);
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

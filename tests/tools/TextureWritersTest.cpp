@@ -27,7 +27,8 @@ std::vector<uint32_t> decodeText(const std::vector<uint8_t>& b)
         uint64_t chunk = 0;
         for (size_t k = 0; k < 8; ++k) {
             size_t at = stream + pos / 8 + k;
-            if (at < b.size()) chunk |= uint64_t(b[at]) << (8 * k);
+            if (at < b.size())
+                chunk |= uint64_t(b[at]) << (8 * k);
         }
         uint32_t index = uint32_t((chunk >> (pos % 8)) & mask);
         EXPECT_LT(index, count);
@@ -65,14 +66,16 @@ TEST(TextTexture, RoundTripsThroughTheEnginesDecodingForEveryIndexWidth)
         EXPECT_EQ(bytes.size(), 28 + 4 * size_t(c.colours) + 32 * 16 * c.bits / 8);
         std::vector<uint32_t> pixels = decodeText(bytes);
         ASSERT_EQ(pixels.size(), 32u * 16u);
-        for (int i = 0; i < 32 * 16; ++i) ASSERT_EQ(pixels[size_t(i)], toArgb(image.at(i % 32, i / 32))) << i;
+        for (int i = 0; i < 32 * 16; ++i)
+            ASSERT_EQ(pixels[size_t(i)], toArgb(image.at(i % 32, i / 32))) << i;
     }
 }
 
 TEST(TextTexture, RejectsWhatTheEngineCannotLoad)
 {
     Image many(32, 32);
-    for (int i = 0; i < 32 * 32; ++i) many.at(i % 32, i / 32) = {float(i % 32) / 31.0f, float(i / 32) / 31.0f, 0, 1};
+    for (int i = 0; i < 32 * 32; ++i)
+        many.at(i % 32, i / 32) = {float(i % 32) / 31.0f, float(i / 32) / 31.0f, 0, 1};
     EXPECT_THROW(encodeTextTexture(many), ContentError) << "more than 256 colours";
     EXPECT_THROW(encodeTextTexture(Image(24, 16)), ContentError) << "width not a power of two";
     EXPECT_THROW(writeTexture(Image(16, 12), "unwritten.tga"), ContentError) << "height not a power of two";
@@ -106,7 +109,8 @@ TEST(Png, KeepsColoursAlphaAndRowOrderAtAnySize)
     Image image(3, 2);
     image.at(0, 0) = {30 / 255.0f, 20 / 255.0f, 10 / 255.0f, 1};
     image.at(2, 1) = {1, 1, 1, 0.5f};
-    const std::string path = (std::filesystem::temp_directory_path() / ("qel-png-" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qel-png-" + std::to_string(getpid()) + ".png")).string();
     writePng(image, path);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -121,5 +125,5 @@ TEST(Png, KeepsColoursAlphaAndRowOrderAtAnySize)
     EXPECT_EQ(std::vector<uint8_t>(rgba.end() - 4, rgba.end()), (std::vector<uint8_t>{255, 255, 255, 128}));
 }
 
-} // namespace
-} // namespace QEL::tools
+}  // namespace
+}  // namespace QEL::tools

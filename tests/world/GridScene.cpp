@@ -46,7 +46,9 @@ void SceneWriter::write(const std::filesystem::path& path, const std::vector<Gri
     for (size_t i = 0; i < grids.size(); ++i) {
         const Vector3& p = grids[i].position;
         const std::array<float, 4>& q = grids[i].rotation;
-        bytes.int32(static_cast<int32_t>(i)).int32(static_cast<int32_t>(i)).floats({p.x, p.y, p.z, q[0], q[1], q[2], q[3]});
+        bytes.int32(static_cast<int32_t>(i))
+            .int32(static_cast<int32_t>(i))
+            .floats({p.x, p.y, p.z, q[0], q[1], q[2], q[3]});
     }
     bytes.int32(static_cast<int32_t>(lights.size()));
     for (const SceneLight& light : lights)

@@ -18,8 +18,14 @@ namespace {
 
 using Operation = std::array<int, 3>;
 
-Operation colourOp(const TextureStage& stage) { return {stage.colorOp, stage.colorArg1, stage.colorArg2}; }
-Operation alphaOp(const TextureStage& stage) { return {stage.alphaOp, stage.alphaArg1, stage.alphaArg2}; }
+Operation colourOp(const TextureStage& stage)
+{
+    return {stage.colorOp, stage.colorArg1, stage.colorArg2};
+}
+Operation alphaOp(const TextureStage& stage)
+{
+    return {stage.alphaOp, stage.alphaArg1, stage.alphaArg2};
+}
 
 class MaterialBuild : public WorldFixture {
 protected:
@@ -77,8 +83,8 @@ protected:
 TEST_F(MaterialBuild, PropertiesAreReadWithTheirDefaults)
 {
     setUpWorld(false);
-    Material material(world, {{"diffusecolor", "255 128 0"}, {"additive", "TRUE"}, {"shininess", "0.25"},
-                              {"doublesided", "true"}});
+    Material material(
+        world, {{"diffusecolor", "255 128 0"}, {"additive", "TRUE"}, {"shininess", "0.25"}, {"doublesided", "true"}});
     EXPECT_FLOAT_EQ(material.diffuseColour.x, 1);
     EXPECT_NEAR(material.diffuseColour.y, 0.50196f, 1e-5f);
     EXPECT_EQ(material.diffuseColour.z, 0);
@@ -95,8 +101,12 @@ TEST_F(MaterialBuild, VertexLitOpaqueModulatesTheDiffuseMapAndAddsTheEmissiveMap
     setUpWorld(false);
     writeTexture("d.tga");
     writeUnevenSpecularMap("s.tga");
-    Material material(world, {{"diffusemap", "d.tga"}, {"emissivemap", "e.tga"}, {"diffusecolor", "255 255 255"},
-                              {"specularmap", "s.tga"}, {"shininess", "0.3"}, {"wireframe", "true"},
+    Material material(world, {{"diffusemap", "d.tga"},
+                              {"emissivemap", "e.tga"},
+                              {"diffusecolor", "255 255 255"},
+                              {"specularmap", "s.tga"},
+                              {"shininess", "0.3"},
+                              {"wireframe", "true"},
                               {"alphatested", "true"}});
     ASSERT_NE(material.opaqueTechnique, nullptr);
     EXPECT_EQ(material.additiveTechnique, nullptr);
@@ -143,8 +153,8 @@ TEST_F(MaterialBuild, VertexLitHighlightNeedsASpecularMap)
         uint32_t highlight;
     };
     writeTexture("s.tga");
-    for (const Case& c : {Case{"s.tga", false, 1}, Case{"s.tga", true, 1}, Case{"missing.tga", true, 0},
-                          Case{"", true, 0}}) {
+    for (const Case& c :
+         {Case{"s.tga", false, 1}, Case{"s.tga", true, 1}, Case{"missing.tga", true, 0}, Case{"", true, 0}}) {
         SCOPED_TRACE(testing::Message() << "map '" << c.specularMap << "' on " << c.specularOn);
         // A World is set up once: each case has its own.
         World lit;
@@ -204,23 +214,46 @@ TEST_F(MaterialBuild, PixelLitTechniquesCompileTheirProgramsWithOptionsAndConsta
     writeTexture("e.tga");
     world.fogDensity = 0.5f;
     world.clearColour = {0.25f, 0.5f, 0.75f, 1};
-    Material material(world, {{"diffusemap", "d.tga"}, {"normalmap", "n.tga"}, {"specularmap", "s.tga"},
-                              {"emissivemap", "e.tga"}, {"shininess", "0.5"}, {"alphatested", "true"}});
+    Material material(world, {{"diffusemap", "d.tga"},
+                              {"normalmap", "n.tga"},
+                              {"specularmap", "s.tga"},
+                              {"emissivemap", "e.tga"},
+                              {"shininess", "0.5"},
+                              {"alphatested", "true"}});
     world.fogDensity = 0.125f;
 
     const std::vector<std::pair<Technique*, ProgramCase>> cases{
         {material.depthTechnique.get(),
-         {"depth", "vs_main", "ps_main", ProfilePS11, "static const bool optTexture = true;", {"matProjViewMatrix"},
+         {"depth",
+          "vs_main",
+          "ps_main",
+          ProfilePS11,
+          "static const bool optTexture = true;",
+          {"matProjViewMatrix"},
           {"diffuseTexture"}}},
         {material.lightingTechnique.get(),
-         {"lighting", "vs_main", "ps_main", ProfilePS20, "static const bool optBumpMap = true;",
+         {"lighting",
+          "vs_main",
+          "ps_main",
+          ProfilePS20,
+          "static const bool optBumpMap = true;",
           {"matViewProj", "viewPosition"},
           {"diffuseMap", "diffuseColor", "normalMap", "specularMap", "shininess", "attenuationMap"}}},
         {material.emissiveTechnique.get(),
-         {"emissive", "vs_emissive", "ps_emissive", ProfilePS20, "static const bool optTextured = true;",
-          {"matViewProjMatrix"}, {"emissiveMap", "diffuseMap"}}},
+         {"emissive",
+          "vs_emissive",
+          "ps_emissive",
+          ProfilePS20,
+          "static const bool optTextured = true;",
+          {"matViewProjMatrix"},
+          {"emissiveMap", "diffuseMap"}}},
         {material.fogTechnique.get(),
-         {"fog", "vs_main", "ps_main", ProfilePS20, "static const bool optAdditive = false;", {"matViewProjMatrix"},
+         {"fog",
+          "vs_main",
+          "ps_main",
+          ProfilePS20,
+          "static const bool optAdditive = false;",
+          {"matViewProjMatrix"},
           {"viewPosition", "density", "fogColor"}}},
     };
     for (const auto& [technique, expected] : cases) {
@@ -238,7 +271,8 @@ TEST_F(MaterialBuild, PixelLitTechniquesCompileTheirProgramsWithOptionsAndConsta
     }
 
     SubPass& lighting = material.lightingTechnique->subPasses.front();
-    EXPECT_NE(pixelProgram(lighting).source.find("optSpecMap = true;\nstatic const bool optSpecular = true;\n"), std::string::npos);
+    EXPECT_NE(pixelProgram(lighting).source.find("optSpecMap = true;\nstatic const bool optSpecular = true;\n"),
+              std::string::npos);
     EXPECT_EQ(lighting.pixelConstants[4]->value.floatAt(0), 50) << "shininess x 100";
     const ParameterValue& attenuation = lighting.pixelConstants[5]->value;
     EXPECT_EQ(attenuation.texture, world.lightingResources().attenuationVolume.get());
@@ -261,8 +295,8 @@ TEST_F(MaterialBuild, PixelLitOnShaderModel3CombinesLightsGlowAndFogInOneTechniq
     writeTexture("s.tga");
     world.fogDensity = 0.5f;
     world.clearColour = {0.25f, 0.5f, 0.75f, 1};
-    Material material(world, {{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}, {"emissivemap", "e.tga"},
-                              {"shininess", "0.5"}});
+    Material material(
+        world, {{"diffusemap", "d.tga"}, {"specularmap", "s.tga"}, {"emissivemap", "e.tga"}, {"shininess", "0.5"}});
     EXPECT_EQ(material.lightingTechnique, nullptr);
     EXPECT_TRUE(material.lit());
     ASSERT_NE(material.depthTechnique, nullptr);
@@ -276,7 +310,9 @@ TEST_F(MaterialBuild, PixelLitOnShaderModel3CombinesLightsGlowAndFogInOneTechniq
     EXPECT_EQ(pixelProgram(pass).source.rfind("static const bool optBumpMap = false;\n"
                                               "static const bool optEmissive = true;\n"
                                               "static const bool optSpecMap = true;\n"
-                                              "static const bool optSpecular = true;\n", 0), 0u);
+                                              "static const bool optSpecular = true;\n",
+                                              0),
+              0u);
     EXPECT_EQ(constantNames(pass.vertexConstants), (std::vector<std::string>{"matViewProj"}));
     EXPECT_EQ(constantNames(pass.pixelConstants),
               (std::vector<std::string>{"diffuseMap", "diffuseColor", "specularMap", "shininess", "viewPosition",
@@ -293,8 +329,10 @@ TEST_F(MaterialBuild, PixelLitSpecularSettingOffKeepsTheSpecularMapUnbound)
     writeTexture("s.tga");
     Material material(world, {{"specularmap", "s.tga"}});
     SubPass& pass = material.lightingTechnique->subPasses.front();
-    EXPECT_NE(pixelProgram(pass).source.find("optSpecMap = true;\nstatic const bool optSpecular = false;\n"), std::string::npos);
-    EXPECT_EQ(constantNames(pass.pixelConstants), (std::vector<std::string>{"diffuseMap", "diffuseColor", "attenuationMap"}));
+    EXPECT_NE(pixelProgram(pass).source.find("optSpecMap = true;\nstatic const bool optSpecular = false;\n"),
+              std::string::npos);
+    EXPECT_EQ(constantNames(pass.pixelConstants),
+              (std::vector<std::string>{"diffuseMap", "diffuseColor", "attenuationMap"}));
 }
 
 TEST_F(MaterialBuild, PixelLitAdditiveIsDrawnOnlyByItsFogWithItsDiffuseTexture)

@@ -29,11 +29,11 @@ constexpr int Height = 480;
 
 // Eleven lights in front of the wall, each reaching it, of varied colour and reach.
 const std::vector<SceneLight> Lights{
-    {{-15, 5, -15}, {1.0f, 0.5f, 0.3f}, 35},    {{15, -5, -15}, {0.3f, 0.9f, 0.5f}, 30},
-    {{0, 15, -15}, {0.5f, 0.5f, 1.0f}, 40},     {{25, 10, -15}, {0.8f, 0.8f, 0.2f}, 25},
-    {{-25, -12, -10}, {0.7f, 0.3f, 0.7f}, 30},  {{5, -18, -12}, {0.3f, 0.6f, 0.7f}, 28},
-    {{-8, 2, -6}, {0.6f, 0.5f, 0.25f}, 20},     {{30, -20, -18}, {0.4f, 0.4f, 0.6f}, 45},
-    {{-30, 20, -14}, {0.7f, 0.5f, 0.3f}, 32},   {{12, 22, -9}, {0.2f, 0.7f, 0.4f}, 26},
+    {{-15, 5, -15}, {1.0f, 0.5f, 0.3f}, 35},   {{15, -5, -15}, {0.3f, 0.9f, 0.5f}, 30},
+    {{0, 15, -15}, {0.5f, 0.5f, 1.0f}, 40},    {{25, 10, -15}, {0.8f, 0.8f, 0.2f}, 25},
+    {{-25, -12, -10}, {0.7f, 0.3f, 0.7f}, 30}, {{5, -18, -12}, {0.3f, 0.6f, 0.7f}, 28},
+    {{-8, 2, -6}, {0.6f, 0.5f, 0.25f}, 20},    {{30, -20, -18}, {0.4f, 0.4f, 0.6f}, 45},
+    {{-30, 20, -14}, {0.7f, 0.5f, 0.3f}, 32},  {{12, 22, -9}, {0.2f, 0.7f, 0.4f}, 26},
     {{-2, -30, -16}, {0.6f, 0.2f, 0.2f}, 38},
 };
 
@@ -57,9 +57,13 @@ protected:
         writeTexture(assets / "bumps.tga", {0.65f, 0.6f, 0.965f});
         writeTexture(assets / "shine.tga", {0.6f, 0.6f, 0.6f});
         writeTexture(assets / "ember.tga", {0.9f, 0.45f, 0.1f});
-        const PropertySet wall{{"diffusemap", "stone.tga"}, {"normalmap", "bumps.tga"}, {"specularmap", "shine.tga"},
-                               {"shininess", "0.3"}, {"diffusecolor", "255 230 200"}};
-        const PropertySet panel{{"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
+        const PropertySet wall{{"diffusemap", "stone.tga"},
+                               {"normalmap", "bumps.tga"},
+                               {"specularmap", "shine.tga"},
+                               {"shininess", "0.3"},
+                               {"diffusecolor", "255 230 200"}};
+        const PropertySet panel{
+            {"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
         // 25 degrees about y.
         const std::array<float, 4> turned{std::cos(0.2182f), 0, std::sin(0.2182f), 0};
         SceneWriter().write(assets / "scene.qel3d", {{40, 16, {0, 0, 0}, wall, turned}, {8, 2, {-20, 10, -5}, panel}},
@@ -102,7 +106,8 @@ TEST_P(ReferenceFrame, FastFrameStaysWithinTheToleranceOfTheReference)
     size_t lit = 0;
     for (size_t i = 0; i < reference.size(); i += 4)
         lit += reference[i] > 60 ? 1 : 0;
-    EXPECT_GT(lit, static_cast<size_t>(Width * Height / 10)) << "the lights and the glow reach a good part of the picture";
+    EXPECT_GT(lit, static_cast<size_t>(Width * Height / 10))
+        << "the lights and the glow reach a good part of the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(LightCounts, ReferenceFrame, ::testing::Values(1, 2, 4, 8, 11));

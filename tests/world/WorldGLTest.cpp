@@ -88,7 +88,8 @@ protected:
     std::array<int, 2> pixelOf(const Vector3& p) const
     {
         Vector4 clip = transform(toVector4(p, 1), world->camera->viewProjection());
-        return {static_cast<int>((clip.x / clip.w + 1) / 2 * Width), static_cast<int>((1 - clip.y / clip.w) / 2 * Height)};
+        return {static_cast<int>((clip.x / clip.w + 1) / 2 * Width),
+                static_cast<int>((1 - clip.y / clip.w) / 2 * Height)};
     }
 
     Colour colourAt(int x, int y) const
@@ -337,8 +338,9 @@ TEST_P(AdditiveSurface, AddsItsTextureFadedByTheFog)
     renderFrame();
 
     float surface = clearness(length(centre - eye), density);
-    expectColour(colourAt(centre), {clear[0] + glow[0] * surface, clear[1] + glow[1] * surface,
-                                    clear[2] + glow[2] * surface}, "on the surface");
+    expectColour(colourAt(centre),
+                 {clear[0] + glow[0] * surface, clear[1] + glow[1] * surface, clear[2] + glow[2] * surface},
+                 "on the surface");
     expectColour(colourAt(10, 10), clear, "background");
 }
 
@@ -367,25 +369,24 @@ protected:
         writeTexture("bumps.tga", {0.65f, 0.6f, 0.965f});
         writeTexture("shine.tga", {0.6f, 0.6f, 0.6f});
         writeTexture("ember.tga", {0.3f, 0.1f, 0});
-        const PropertySet wall{{"diffusemap", "stone.tga"}, {"normalmap", "bumps.tga"}, {"specularmap", "shine.tga"},
-                               {"shininess", "0.3"}, {"diffusecolor", "255 230 200"}};
-        const PropertySet panel{{"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
+        const PropertySet wall{{"diffusemap", "stone.tga"},
+                               {"normalmap", "bumps.tga"},
+                               {"specularmap", "shine.tga"},
+                               {"shininess", "0.3"},
+                               {"diffusecolor", "255 230 200"}};
+        const PropertySet panel{
+            {"diffusemap", "stone.tga"}, {"emissivemap", "ember.tga"}, {"diffusecolor", "255 255 255"}};
         // 25 degrees about y.
         const std::array<float, 4> turned{std::cos(0.2182f), 0, std::sin(0.2182f), 0};
         // Eight lights fill one draw of the one-pass technique; eleven need a second.
-        const std::vector<SceneLight> lights{{{-15, 5, -15}, {0.6f, 0.3f, 0.2f}, 35},
-                                             {{15, -5, -15}, {0.2f, 0.5f, 0.3f}, 30},
-                                             {{0, 15, -15}, {0.3f, 0.3f, 0.6f}, 40},
-                                             {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25},
-                                             {{-25, -10, -12}, {0.2f, 0.2f, 0.3f}, 30},
-                                             {{5, 5, -12}, {0.1f, 0.2f, 0.1f}, 30},
-                                             {{-5, -15, -10}, {0.2f, 0.1f, 0.1f}, 30},
-                                             {{10, 15, -10}, {0.1f, 0.1f, 0.2f}, 30},
-                                             {{-10, 0, -10}, {0.1f, 0.1f, 0.1f}, 30},
-                                             {{20, -15, -10}, {0.15f, 0.1f, 0.1f}, 30},
-                                             {{0, -5, -10}, {0.1f, 0.15f, 0.1f}, 30}};
-        SceneWriter().write(assets / "scene.qel3d",
-                            {{40, 16, {0, 0, 0}, wall, turned}, {8, 2, {-20, 10, -5}, panel}},
+        const std::vector<SceneLight> lights{
+            {{-15, 5, -15}, {0.6f, 0.3f, 0.2f}, 35},   {{15, -5, -15}, {0.2f, 0.5f, 0.3f}, 30},
+            {{0, 15, -15}, {0.3f, 0.3f, 0.6f}, 40},    {{25, 10, -15}, {0.4f, 0.4f, 0.1f}, 25},
+            {{-25, -10, -12}, {0.2f, 0.2f, 0.3f}, 30}, {{5, 5, -12}, {0.1f, 0.2f, 0.1f}, 30},
+            {{-5, -15, -10}, {0.2f, 0.1f, 0.1f}, 30},  {{10, 15, -10}, {0.1f, 0.1f, 0.2f}, 30},
+            {{-10, 0, -10}, {0.1f, 0.1f, 0.1f}, 30},   {{20, -15, -10}, {0.15f, 0.1f, 0.1f}, 30},
+            {{0, -5, -10}, {0.1f, 0.15f, 0.1f}, 30}};
+        SceneWriter().write(assets / "scene.qel3d", {{40, 16, {0, 0, 0}, wall, turned}, {8, 2, {-20, 10, -5}, panel}},
                             {lights.begin(), lights.begin() + lightCount});
     }
 
@@ -468,9 +469,10 @@ TEST_P(WarmedUp, FramesLinkNoProgramAfterTheWarmUp)
     writeTexture("gate.tga", {0.5f, 0.25f, 0.125f});
     const PropertySet wall{{"diffusemap", "white.tga"}, {"emissivemap", "gate.tga"}, {"diffusecolor", "255 255 255"}};
     const Vector3 grey{LightGrey, LightGrey, LightGrey};
-    SceneWriter().write(assets / "warm.qel3d",
-                        {{40, 4, {0, 0, 0}, wall}, {10, 1, {0, 0, -5}, {{"additive", "true"}, {"diffusemap", "gate.tga"}}}},
-                        {{{0, 0, -LightHeight}, grey, LightRadius}, {{5000, 0, -LightHeight}, grey, LightRadius}});
+    SceneWriter().write(
+        assets / "warm.qel3d",
+        {{40, 4, {0, 0, 0}, wall}, {10, 1, {0, 0, -5}, {{"additive", "true"}, {"diffusemap", "gate.tga"}}}},
+        {{{0, 0, -LightHeight}, grey, LightRadius}, {{5000, 0, -LightHeight}, grey, LightRadius}});
     world->fogDensity = 0.002f;
     scene = instantiate("warm.qel3d");
     world->camera->lookAt({0, 0, -60}, {0, 0, -200}, {0, 1, 0}, 0);
@@ -514,7 +516,8 @@ protected:
     std::vector<float> row() const
     {
         std::vector<float> values;
-        for (int x = 0; x < Width; ++x) values.push_back(colourAt(x, Row)[0] * 255);
+        for (int x = 0; x < Width; ++x)
+            values.push_back(colourAt(x, Row)[0] * 255);
         return values;
     }
 
@@ -525,7 +528,9 @@ protected:
     {
         const float below = std::floor(t);
         const float f = t - below;
-        const auto at = [&line](int i) { return line[static_cast<size_t>((i % TargetWidth + TargetWidth) % TargetWidth)]; };
+        const auto at = [&line](int i) {
+            return line[static_cast<size_t>((i % TargetWidth + TargetWidth) % TargetWidth)];
+        };
         return (1 - f) * at(static_cast<int>(below)) + f * at(static_cast<int>(below) + 1);
     }
 

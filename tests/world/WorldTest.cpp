@@ -236,8 +236,13 @@ using PixelFrame = WorldFrame;
 // and the glow's changes of render target.
 Log passMarks(const Log& log)
 {
-    const Log marks{"constant matProjViewMatrix", "constant matViewProj", "constant emissiveMap", "constant fogColor",
-                    "render target",              "draw front 1",          "draw back 1"};
+    const Log marks{"constant matProjViewMatrix",
+                    "constant matViewProj",
+                    "constant emissiveMap",
+                    "constant fogColor",
+                    "render target",
+                    "draw front 1",
+                    "draw back 1"};
     Log found;
     for (const std::string& line : log)
         if (std::find(marks.begin(), marks.end(), line) != marks.end())
@@ -295,12 +300,11 @@ TEST_F(PixelFrame, CombinedLightingDrawsEachObjectOnceWithUpToSixteenLights)
     for (int i = 0; i < 16; ++i)
         light({0, 0, static_cast<float>(i) / 10}, 10 + static_cast<float>(i));
     world.renderFrame();
-    EXPECT_EQ(passMarks(device.log),
-              (Log{"constant matProjViewMatrix", "draw front 1", "constant matViewProj", "constant fogColor",
-                   "constant emissiveMap", "draw front 1", "render target", "render target",
-                   "constant matProjViewMatrix", "draw front 1",
-                   "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1", "render target",
-                   "render target", "render target", "render target"}));
+    EXPECT_EQ(passMarks(device.log), (Log{"constant matProjViewMatrix", "draw front 1", "constant matViewProj",
+                                          "constant fogColor", "constant emissiveMap", "draw front 1", "render target",
+                                          "render target", "constant matProjViewMatrix", "draw front 1",
+                                          "constant emissiveMap", "draw front 1", "constant fogColor", "draw front 1",
+                                          "render target", "render target", "render target", "render target"}));
     const Material& material = *world.objects[0]->material;
     GpuProgram& pixel = *material.combinedTechnique->subPasses.front().getPixelProgram();
     EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), 16);
@@ -335,8 +339,9 @@ TEST_F(PixelFrame, CombinedLightingDrawsLightsBeyondSixteenInFurtherDraws)
         EXPECT_EQ(pixel.getConstant("lightCount")->value.intValue(), last);
         EXPECT_EQ(pixel.getConstant("laterLights")->value.boolValue(), c.draws > 1);
         if (last > 0) {
-            EXPECT_EQ(pixel.getConstant("lightPositions[" + std::to_string(last - 1) + "]")->value.vector(),
-                      (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
+            EXPECT_EQ(
+                pixel.getConstant("lightPositions[" + std::to_string(last - 1) + "]")->value.vector(),
+                (Vector4{0, 0, static_cast<float>(c.lights - 1) / 10, 8 / (10 + static_cast<float>(c.lights - 1))}));
         }
     }
 }
@@ -408,24 +413,28 @@ TEST_F(PixelFrame, ReferenceGlowDimsTheFrameAndAddsItsLastRowBlurOntoIt)
     const auto begin = std::find(log.begin(), log.end(), "render target");
     const auto cleared = std::find(begin, log.end(), "clear") + 1;
     const auto blurs = std::find(cleared, log.end(), "bind vs_glow");
-    const auto overlay = std::find(std::make_reverse_iterator(log.end()), std::make_reverse_iterator(blurs), "world 0").base() - 1;
+    const auto overlay =
+        std::find(std::make_reverse_iterator(log.end()), std::make_reverse_iterator(blurs), "world 0").base() - 1;
     const std::string blending = "states 0=0 3=0 5=1 6=1 7=0 8=3 11=0 50=";
-    EXPECT_EQ(withQuads(begin, cleared),
-              (Log{"render target", "copy frame", "bind vs_quad", "bind ps_quad", "states 0=0 3=0 5=8 6=0 7=0 8=3 11=1",
-                   "quad", "back buffer target", "quad", blending + "0", "render target", "view", "projection", "clear"}));
+    EXPECT_EQ(withQuads(begin, cleared), (Log{"render target", "copy frame", "bind vs_quad", "bind ps_quad",
+                                              "states 0=0 3=0 5=8 6=0 7=0 8=3 11=1", "quad", "back buffer target",
+                                              "quad", blending + "0", "render target", "view", "projection", "clear"}));
     EXPECT_EQ(passMarks(Log(cleared, blurs)), (Log{"constant matProjViewMatrix", "draw front 1", "constant emissiveMap",
-                                                     "draw front 1", "constant fogColor", "draw front 1"}));
-    const Log blurStart{"bind vs_glow",   "bind ps_glow",   blending + "255",  "constant glowMap",
-                        "constant blur",  "constant hdir",  "constant offset", "render target",
-                        "quad",           "constant hdir",  "constant glowMap", "constant blur"};
+                                                   "draw front 1", "constant fogColor", "draw front 1"}));
+    const Log blurStart{"bind vs_glow",  "bind ps_glow",  blending + "255",   "constant glowMap",
+                        "constant blur", "constant hdir", "constant offset",  "render target",
+                        "quad",          "constant hdir", "constant glowMap", "constant blur"};
     Log expectedBlurs = blurStart;
     expectedBlurs.insert(expectedBlurs.end(), {"render target", blending + "255", "quad"});
     expectedBlurs.insert(expectedBlurs.end(), blurStart.begin(), blurStart.end());
-    expectedBlurs.insert(expectedBlurs.end(), {"back buffer target", "states 0=0 3=0 5=1 6=1 7=0 8=3 11=1 50=255", "quad"});
+    expectedBlurs.insert(expectedBlurs.end(),
+                         {"back buffer target", "states 0=0 3=0 5=1 6=1 7=0 8=3 11=1 50=255", "quad"});
     EXPECT_EQ(withQuads(blurs, overlay), expectedBlurs);
 
     // Column blurs read A with the tap spacing scaled by the screen's aspect, row blurs B.
-    const auto applied = [](const ShaderConstant* constant) { return static_cast<const RecordingConstant*>(constant)->applied; };
+    const auto applied = [](const ShaderConstant* constant) {
+        return static_cast<const RecordingConstant*>(constant)->applied;
+    };
     const std::vector<ParameterValue> maps = applied(glow.glowMap);
     ASSERT_EQ(maps.size(), 4u);
     for (size_t i = 0; i < maps.size(); ++i) {
@@ -470,7 +479,7 @@ TEST_F(PixelFrame, ParticleFogKeepsTheDensityOfSetUp)
 
 TEST(GlowTargets, AreAQuarterOfThePowerOfTwoWithinTheScreenAtMost256)
 {
-    const std::vector<std::pair<int, int>> sizes{{640, 128}, {480, 64}, {800, 128}, {600, 128},
+    const std::vector<std::pair<int, int>> sizes{{640, 128},  {480, 64},  {800, 128},  {600, 128},
                                                  {1280, 256}, {960, 128}, {3000, 256}, {2000, 256}};
     for (const auto& [screen, target] : sizes)
         EXPECT_EQ(GlowEffect::targetSize(screen), target) << screen;
@@ -536,7 +545,8 @@ TEST_F(WorldFrame, TheListenerFollowsTheCamera)
     world.camera->setFrame({1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     world.renderFrame();
     const auto& calls = sound.calls();
-    auto listener = std::find(calls.begin(), calls.end(), "listenerSetAttributes((1, 2, 3), (0, 0, 0), (0, 0, 1), (0, 1, 0))");
+    auto listener =
+        std::find(calls.begin(), calls.end(), "listenerSetAttributes((1, 2, 3), (0, 0, 0), (0, 0, 1), (0, 1, 0))");
     EXPECT_NE(listener, calls.end());
     EXPECT_NE(std::find(listener, calls.end(), "update()"), calls.end());
     World::setSoundSystem(nullptr);

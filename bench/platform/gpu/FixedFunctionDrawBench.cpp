@@ -24,14 +24,16 @@ struct Vertex {
     float x, y, z, nx, ny, nz, u, v;
 };
 
-double threadSeconds() {
+double threadSeconds()
+{
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // A unit cube: four vertices and two triangles per face.
-void cube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices) {
+void cube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
+{
     const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const auto& n : normals) {
         const float u[3] = {n[1] + n[2] != 0 ? 1.f : 0.f, n[0] != 0 ? 1.f : 0.f, 0};
@@ -42,7 +44,8 @@ void cube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices) {
             vertices.push_back({n[0] * 0.5f + u[0] * a + w[0] * b, n[1] * 0.5f + u[1] * a + w[1] * b,
                                 n[2] * 0.5f + u[2] * a + w[2] * b, n[0], n[1], n[2], a + 0.5f, 0.5f - b});
         }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + i));
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(base + i));
     }
 }
 
@@ -57,9 +60,11 @@ struct Scene {
     std::vector<Matrix> worlds;
     uint32_t vertexCount = 0;
 
-    bool open() {
+    bool open()
+    {
         adapter = createOpenGLAdapter();
-        if (!adapter) return false;
+        if (!adapter)
+            return false;
         window = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         PresentParameters parameters;
         parameters.backBufferWidth = 640;
@@ -71,7 +76,8 @@ struct Scene {
         return window && succeeded(adapter->createDevice(DeviceType::Hal, window, 0, parameters, device));
     }
 
-    void build() {
+    void build()
+    {
         std::vector<Vertex> cubeVertices;
         std::vector<uint16_t> cubeIndices;
         cube(cubeVertices, cubeIndices);
@@ -88,7 +94,8 @@ struct Scene {
                                           {0, 24, DeclType::Float2, DeclMethod::Default, DeclUsage::TexCoord, 0},
                                           declEnd()};
         device->createVertexDeclaration(elements, declaration);
-        for (uint32_t t = 0; t < textureCount; ++t) textures.push_back(checkerTexture(t));
+        for (uint32_t t = 0; t < textureCount; ++t)
+            textures.push_back(checkerTexture(t));
         for (uint32_t i = 0; i < meshesPerFrame; ++i) {
             Matrix world;
             world.m[3][0] = static_cast<float>(i % 40) - 19.5f;
@@ -98,7 +105,8 @@ struct Scene {
         }
     }
 
-    void fill(std::unique_ptr<VertexBuffer>& buffer, const std::vector<Vertex>& data) {
+    void fill(std::unique_ptr<VertexBuffer>& buffer, const std::vector<Vertex>& data)
+    {
         const auto bytes = static_cast<uint32_t>(data.size() * sizeof(Vertex));
         device->createVertexBuffer(bytes, usage::WriteOnly, Pool::Default, buffer);
         void* memory = nullptr;
@@ -107,7 +115,8 @@ struct Scene {
         buffer->unlock();
     }
 
-    std::unique_ptr<Texture> checkerTexture(uint32_t seed) {
+    std::unique_ptr<Texture> checkerTexture(uint32_t seed)
+    {
         std::unique_ptr<Texture> texture;
         device->createTexture(64, 64, 0, 0, Format::X8R8G8B8, Pool::Managed, texture);
         for (uint32_t level = 0; level < texture->levelCount(); ++level) {
@@ -125,7 +134,8 @@ struct Scene {
         return texture;
     }
 
-    void setUpState() {
+    void setUpState()
+    {
         Matrix projection;  // 90 degrees, near 1, far 100
         projection.m[0][0] = 0.75f;
         projection.m[2][2] = 100.f / 99.f;
@@ -162,7 +172,8 @@ struct Scene {
     }
 
     // Submits one frame; returns the thread CPU seconds spent in the draw calls.
-    double drawFrame() {
+    double drawFrame()
+    {
         device->clear(clearFlags::Target | clearFlags::ZBuffer, 0xFF304050, 1, 0);
         device->beginScene();
         const double start = threadSeconds();
@@ -177,7 +188,8 @@ struct Scene {
     }
 };
 
-void FixedFunctionFrames(benchmark::State& state) {
+void FixedFunctionFrames(benchmark::State& state)
+{
     Scene scene;
     if (!scene.open()) {
         state.SkipWithError("no OpenGL 3.3 display");

@@ -13,8 +13,7 @@ struct Default {
 
     template <typename Value>
     constexpr Default(RenderState state, Value value) : state(state), value(static_cast<uint32_t>(value))
-    {
-    }
+    {}
 };
 
 constexpr uint32_t allBits = 0xFFFFFFFF;
@@ -65,14 +64,18 @@ constexpr Default renderDefaults[] = {
 
 }  // namespace
 
-DeviceState::DeviceState(bool depthBuffer) {
-    for (const Default& d : renderDefaults) renderStates[static_cast<uint32_t>(d.state)] = d.value;
+DeviceState::DeviceState(bool depthBuffer)
+{
+    for (const Default& d : renderDefaults)
+        renderStates[static_cast<uint32_t>(d.state)] = d.value;
     renderStates[static_cast<uint32_t>(RS::ZEnable)] = depthBuffer ? 1 : 0;
     using TSS = TextureStageState;
     for (uint32_t stage = 0; stage < maxTextureStages; ++stage) {
         auto& s = stageStates[stage];
-        s[static_cast<uint32_t>(TSS::ColorOp)] = static_cast<uint32_t>(stage == 0 ? TextureOp::Modulate : TextureOp::Disable);
-        s[static_cast<uint32_t>(TSS::AlphaOp)] = static_cast<uint32_t>(stage == 0 ? TextureOp::SelectArg1 : TextureOp::Disable);
+        s[static_cast<uint32_t>(TSS::ColorOp)] =
+            static_cast<uint32_t>(stage == 0 ? TextureOp::Modulate : TextureOp::Disable);
+        s[static_cast<uint32_t>(TSS::AlphaOp)] =
+            static_cast<uint32_t>(stage == 0 ? TextureOp::SelectArg1 : TextureOp::Disable);
         s[static_cast<uint32_t>(TSS::ColorArg1)] = s[static_cast<uint32_t>(TSS::AlphaArg1)] = textureArg::Texture;
         s[static_cast<uint32_t>(TSS::ColorArg2)] = s[static_cast<uint32_t>(TSS::AlphaArg2)] = textureArg::Current;
         s[static_cast<uint32_t>(TSS::ColorArg0)] = s[static_cast<uint32_t>(TSS::AlphaArg0)] = textureArg::Current;
@@ -87,29 +90,41 @@ DeviceState::DeviceState(bool depthBuffer) {
     }
 }
 
-void DeviceState::touchForRenderState(RenderState state) {
+void DeviceState::touchForRenderState(RenderState state)
+{
     switch (state) {
-    case RS::Ambient: touch(UniformGroup::Lights); break;
+    case RS::Ambient:
+        touch(UniformGroup::Lights);
+        break;
     case RS::FogColor:
     case RS::FogStart:
     case RS::FogEnd:
-    case RS::FogDensity: touch(UniformGroup::Fog); break;
+    case RS::FogDensity:
+        touch(UniformGroup::Fog);
+        break;
     case RS::TextureFactor:
     case RS::AlphaRef:
     case RS::AlphaFunc:
-    case RS::AlphaTestEnable: touch(UniformGroup::Pixel); break;
+    case RS::AlphaTestEnable:
+        touch(UniformGroup::Pixel);
+        break;
     case RS::PointSize:
     case RS::PointSizeMin:
     case RS::PointSizeMax:
     case RS::PointScaleA:
     case RS::PointScaleB:
-    case RS::PointScaleC: touch(UniformGroup::Points); break;
-    default: break;
+    case RS::PointScaleC:
+        touch(UniformGroup::Points);
+        break;
+    default:
+        break;
     }
 }
 
-bool DeviceState::setRenderState(RenderState state, uint32_t value) {
-    if (!validRenderState(state)) return false;
+bool DeviceState::setRenderState(RenderState state, uint32_t value)
+{
+    if (!validRenderState(state))
+        return false;
     uint32_t& stored = renderStates[static_cast<uint32_t>(state)];
     if (stored != value) {
         stored = value;
@@ -118,30 +133,40 @@ bool DeviceState::setRenderState(RenderState state, uint32_t value) {
     return true;
 }
 
-bool DeviceState::setStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+bool DeviceState::setStageState(uint32_t stage, TextureStageState state, uint32_t value)
+{
     const auto index = static_cast<uint32_t>(state);
-    if (stage >= maxTextureStages || index >= stageStateCount) return false;
+    if (stage >= maxTextureStages || index >= stageStateCount)
+        return false;
     stageStates[stage][index] = value;
     return true;
 }
 
-bool DeviceState::setSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
+bool DeviceState::setSamplerState(uint32_t sampler, SamplerState state, uint32_t value)
+{
     const auto index = static_cast<uint32_t>(state);
-    if (sampler >= maxTextureStages || index >= samplerStateCount) return false;
+    if (sampler >= maxTextureStages || index >= samplerStateCount)
+        return false;
     samplerStates[sampler][index] = value;
     return true;
 }
 
-std::size_t DeviceState::slot(TransformType type) {
+std::size_t DeviceState::slot(TransformType type)
+{
     const auto code = static_cast<uint32_t>(type);
-    if (type == TransformType::View) return 1;
-    if (type == TransformType::Projection) return 2;
-    if (code >= 16 && code < 16 + maxTextureStages) return 3 + (code - 16);
+    if (type == TransformType::View)
+        return 1;
+    if (type == TransformType::Projection)
+        return 2;
+    if (code >= 16 && code < 16 + maxTextureStages)
+        return 3 + (code - 16);
     return 0;
 }
 
-bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
-    if (!validTransform(type)) return false;
+bool DeviceState::setTransform(TransformType type, const Matrix& matrix)
+{
+    if (!validTransform(type))
+        return false;
     const auto code = static_cast<uint32_t>(type);
     matrices[slot(type)] = matrix;
     if (type == TransformType::Projection) {
@@ -153,22 +178,29 @@ bool DeviceState::setTransform(TransformType type, const Matrix& matrix) {
         touch(UniformGroup::World);
     }
     // Lights live in camera space, so they move with the view.
-    if (type == TransformType::View) touch(UniformGroup::Lights);
+    if (type == TransformType::View)
+        touch(UniformGroup::Lights);
     return true;
 }
 
-void DeviceState::setLight(uint32_t index, const Light& light) {
+void DeviceState::setLight(uint32_t index, const Light& light)
+{
     lights[index] = light;
-    if (enabledLights.contains(index)) touch(UniformGroup::Lights);
+    if (enabledLights.contains(index))
+        touch(UniformGroup::Lights);
 }
 
-bool DeviceState::enableLight(uint32_t index, bool enable) {
+bool DeviceState::enableLight(uint32_t index, bool enable)
+{
     if (!enable) {
-        if (enabledLights.erase(index) > 0) touch(UniformGroup::Lights);
+        if (enabledLights.erase(index) > 0)
+            touch(UniformGroup::Lights);
         return true;
     }
-    if (enabledLights.contains(index)) return true;
-    if (enabledLights.size() >= maxActiveLights) return false;
+    if (enabledLights.contains(index))
+        return true;
+    if (enabledLights.size() >= maxActiveLights)
+        return false;
     enabledLights.insert(index);
     if (!lights.contains(index)) {
         Light standard;
@@ -181,14 +213,17 @@ bool DeviceState::enableLight(uint32_t index, bool enable) {
     return true;
 }
 
-std::array<const Light*, maxActiveLights> DeviceState::activeLights(uint32_t& count) const {
+std::array<const Light*, maxActiveLights> DeviceState::activeLights(uint32_t& count) const
+{
     std::array<const Light*, maxActiveLights> active{};
     count = 0;
-    for (uint32_t index : enabledLights) active[count++] = &lights.at(index);
+    for (uint32_t index : enabledLights)
+        active[count++] = &lights.at(index);
     return active;
 }
 
-void DeviceState::setMaterial(const Material& material) {
+void DeviceState::setMaterial(const Material& material)
+{
     currentMaterial = material;
     touch(UniformGroup::Material);
 }

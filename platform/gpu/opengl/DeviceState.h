@@ -34,12 +34,14 @@ public:
     // False when the code is outside the table.
     bool setRenderState(RenderState state, uint32_t value);
 
-    uint32_t stageState(uint32_t stage, TextureStageState state) const {
+    uint32_t stageState(uint32_t stage, TextureStageState state) const
+    {
         return stageStates[stage][static_cast<uint32_t>(state)];
     }
     bool setStageState(uint32_t stage, TextureStageState state, uint32_t value);
 
-    uint32_t samplerState(uint32_t sampler, SamplerState state) const {
+    uint32_t samplerState(uint32_t sampler, SamplerState state) const
+    {
         return samplerStates[sampler][static_cast<uint32_t>(state)];
     }
     bool setSamplerState(uint32_t sampler, SamplerState state, uint32_t value);

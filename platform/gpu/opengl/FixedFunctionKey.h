@@ -52,8 +52,8 @@ struct StageKey {
     uint8_t colorOp = 1, colorArg0 = 0, colorArg1 = 0, colorArg2 = 0;
     uint8_t alphaOp = 1, alphaArg0 = 0, alphaArg1 = 0, alphaArg2 = 0;
     uint8_t resultArg = 1;
-    uint8_t textureKind = 0;      // 0 none, 1 2-D, 2 cube, 3 volume
-    uint8_t projectedCount = 0;   // divide by coordinate n (1-4) before sampling; 0 not projected
+    uint8_t textureKind = 0;     // 0 none, 1 2-D, 2 cube, 3 volume
+    uint8_t projectedCount = 0;  // divide by coordinate n (1-4) before sampling; 0 not projected
     auto operator<=>(const StageKey&) const = default;
 };
 

@@ -12,29 +12,39 @@ namespace {
 const char* const vecTypes[] = {"", "float", "vec2", "vec3", "vec4"};
 const char* const swizzles[] = {"", ".x", ".xy", ".xyz", ""};
 
-std::string location(int value) { return "layout(location = " + std::to_string(value) + ") "; }
+std::string location(int value)
+{
+    return "layout(location = " + std::to_string(value) + ") ";
+}
 
-void declareInputs(std::ostringstream& out, const VertexKey& key) {
+void declareInputs(std::ostringstream& out, const VertexKey& key)
+{
     out << location(attributeLocation(DeclUsage::Position, 0)) << "in vec4 inPosition;\n";
-    if (key.hasNormal) out << location(attributeLocation(DeclUsage::Normal, 0)) << "in vec3 inNormal;\n";
-    if (key.hasColor0) out << location(attributeLocation(DeclUsage::Color, 0)) << "in vec4 inColor0;\n";
-    if (key.hasColor1) out << location(attributeLocation(DeclUsage::Color, 1)) << "in vec4 inColor1;\n";
+    if (key.hasNormal)
+        out << location(attributeLocation(DeclUsage::Normal, 0)) << "in vec3 inNormal;\n";
+    if (key.hasColor0)
+        out << location(attributeLocation(DeclUsage::Color, 0)) << "in vec4 inColor0;\n";
+    if (key.hasColor1)
+        out << location(attributeLocation(DeclUsage::Color, 1)) << "in vec4 inColor1;\n";
     for (uint32_t i = 0; i < 8; ++i)
         if (key.inputTexCoordSize[i])
             out << location(attributeLocation(DeclUsage::TexCoord, i)) << "in vec4 inTexCoord" << i << ";\n";
 }
 
-void declareOutputs(std::ostringstream& out, const VertexKey& key) {
+void declareOutputs(std::ostringstream& out, const VertexKey& key)
+{
     for (uint32_t v = 0; v < varyingCount; ++v) {
         const uint32_t components = key.outputs.components[v];
-        if (!components) continue;
+        if (!components)
+            continue;
         const bool flat = key.flat && v < 2;
-        out << location(static_cast<int>(v)) << (flat ? "flat " : "") << "out " << vecTypes[components] << " qel_v"
-            << v << ";\n";
+        out << location(static_cast<int>(v)) << (flat ? "flat " : "") << "out " << vecTypes[components] << " qel_v" << v
+            << ";\n";
     }
 }
 
-void declareUniforms(std::ostringstream& out) {
+void declareUniforms(std::ostringstream& out)
+{
     out << viewportUniform
         << "uniform mat4 qel_worldView;\n"
            "uniform mat4 qel_projection;\n"
@@ -53,19 +63,23 @@ void declareUniforms(std::ostringstream& out) {
            "uniform vec4 qel_materialEmissive;\n"
            "uniform float qel_materialPower;\n"
            "uniform vec4 qel_globalAmbient;\n"
-           "uniform vec4 qel_fogParameters;\n"  // start, end, density, 1 when the distance is w
+           "uniform vec4 qel_fogParameters;\n"    // start, end, density, 1 when the distance is w
            "uniform vec4 qel_pointParameters;\n"  // size, min, max
-           "uniform vec4 qel_pointScale;\n";     // A, B, C
+           "uniform vec4 qel_pointScale;\n";      // A, B, C
 }
 
-std::string materialColor(uint8_t source, const char* material) {
-    if (source == 1) return "inColor0";
-    if (source == 2) return "inColor1";
+std::string materialColor(uint8_t source, const char* material)
+{
+    if (source == 1)
+        return "inColor0";
+    if (source == 2)
+        return "inColor1";
     return material;
 }
 
 // One light's contribution, unrolled; the light's type decides the code.
-void emitLight(std::ostringstream& out, const VertexKey& key, uint32_t i) {
+void emitLight(std::ostringstream& out, const VertexKey& key, uint32_t i)
+{
     const auto type = static_cast<LightType>(key.lightTypes[i]);
     const std::string n = std::to_string(i);
     out << "    {\n";
@@ -76,7 +90,8 @@ void emitLight(std::ostringstream& out, const VertexKey& key, uint32_t i) {
             << "        float d = length(toLight);\n"
             << "        vec3 L = toLight / max(d, 1e-20);\n"
             << "        vec4 a = qel_lightAttenuation[" << n << "];\n"
-            << "        float scale = d > qel_lightPosition[" << n << "].w ? 0.0 : 1.0 / max(a.x + a.y * d + a.z * d * d, 1e-20);\n";
+            << "        float scale = d > qel_lightPosition[" << n
+            << "].w ? 0.0 : 1.0 / max(a.x + a.y * d + a.z * d * d, 1e-20);\n";
         if (type == LightType::Spot)
             out << "        float rho = dot(qel_lightDirection[" << n << "].xyz, L);\n"
                 << "        vec4 cone = qel_lightSpot[" << n << "];\n"
@@ -98,12 +113,14 @@ void emitLight(std::ostringstream& out, const VertexKey& key, uint32_t i) {
     out << "    }\n";
 }
 
-void emitLighting(std::ostringstream& out, const VertexKey& key) {
+void emitLighting(std::ostringstream& out, const VertexKey& key)
+{
     const bool local = key.localViewer;
     out << "    vec3 toViewer = " << (local ? "-normalize(viewPosition.xyz)" : "vec3(0.0, 0.0, -1.0)") << ";\n"
         << "    vec3 ambientSum = vec3(0.0), diffuseSum = vec3(0.0), specularSum = vec3(0.0);\n";
     for (uint32_t i = 0; i < maxActiveLights; ++i)
-        if (key.lightTypes[i]) emitLight(out, key, i);
+        if (key.lightTypes[i])
+            emitLight(out, key, i);
     out << "    vec4 Vd = " << materialColor(key.diffuseSource, "qel_materialDiffuse") << ";\n"
         << "    vec4 Va = " << materialColor(key.ambientSource, "qel_materialAmbient") << ";\n"
         << "    vec4 Vs = " << materialColor(key.specularSource, "qel_materialSpecular") << ";\n"
@@ -114,7 +131,8 @@ void emitLighting(std::ostringstream& out, const VertexKey& key) {
         << "    specular = clamp(specular, 0.0, 1.0);\n";
 }
 
-void emitPosition(std::ostringstream& out, const VertexKey& key) {
+void emitPosition(std::ostringstream& out, const VertexKey& key)
+{
     if (key.pretransformed) {
         // Screen pixels with reciprocal w: back to clip space of the current viewport.
         out << "    float w = inPosition.w != 0.0 ? 1.0 / inPosition.w : 1.0;\n"
@@ -128,42 +146,59 @@ void emitPosition(std::ostringstream& out, const VertexKey& key) {
         << "    gl_Position = vec4(clip.x, -clip.y, 2.0 * clip.z - clip.w, clip.w);\n";
 }
 
-void emitNormal(std::ostringstream& out, const VertexKey& key) {
+void emitNormal(std::ostringstream& out, const VertexKey& key)
+{
     const char* raw = key.hasNormal && !key.pretransformed ? "qel_normalMatrix * inNormal" : "vec3(0.0)";
     out << "    vec3 normal = " << raw << ";\n";
-    if (key.normalizeNormals && key.hasNormal) out << "    normal = normal / max(length(normal), 1e-20);\n";
+    if (key.normalizeNormals && key.hasNormal)
+        out << "    normal = normal / max(length(normal), 1e-20);\n";
 }
 
 // Coordinates as a 4-vector for the texture transform: the first missing component is 1.
-std::string expandedInput(const VertexKey& key, uint32_t index) {
+std::string expandedInput(const VertexKey& key, uint32_t index)
+{
     const uint32_t size = index < 8 ? key.inputTexCoordSize[index] : 0;
     const std::string name = "inTexCoord" + std::to_string(index);
     switch (size) {
-    case 1: return "vec4(" + name + ".x, 1.0, 0.0, 0.0)";
-    case 2: return "vec4(" + name + ".xy, 1.0, 0.0)";
-    case 3: return "vec4(" + name + ".xyz, 1.0)";
-    case 4: return name;
-    default: return "vec4(0.0)";
+    case 1:
+        return "vec4(" + name + ".x, 1.0, 0.0, 0.0)";
+    case 2:
+        return "vec4(" + name + ".xy, 1.0, 0.0)";
+    case 3:
+        return "vec4(" + name + ".xyz, 1.0)";
+    case 4:
+        return name;
+    default:
+        return "vec4(0.0)";
     }
 }
 
-std::string texCoordSource(const VertexKey& key, const TexCoordKey& coords) {
+std::string texCoordSource(const VertexKey& key, const TexCoordKey& coords)
+{
     switch (coords.source) {
-    case TexCoordSource::CameraNormal: return "vec4(normal, 1.0)";
-    case TexCoordSource::CameraPosition: return "vec4(viewPosition.xyz, 1.0)";
-    case TexCoordSource::CameraReflection: return "vec4(reflection, 1.0)";
-    case TexCoordSource::SphereMap: return "sphere";
-    default: return expandedInput(key, coords.index);
+    case TexCoordSource::CameraNormal:
+        return "vec4(normal, 1.0)";
+    case TexCoordSource::CameraPosition:
+        return "vec4(viewPosition.xyz, 1.0)";
+    case TexCoordSource::CameraReflection:
+        return "vec4(reflection, 1.0)";
+    case TexCoordSource::SphereMap:
+        return "sphere";
+    default:
+        return expandedInput(key, coords.index);
     }
 }
 
-bool usesSource(const VertexKey& key, TexCoordSource source) {
+bool usesSource(const VertexKey& key, TexCoordSource source)
+{
     for (uint32_t i = 0; i < 8; ++i)
-        if (key.outputs.components[2 + i] && key.texCoords[i].source == source) return true;
+        if (key.outputs.components[2 + i] && key.texCoords[i].source == source)
+            return true;
     return false;
 }
 
-void emitTexCoords(std::ostringstream& out, const VertexKey& key) {
+void emitTexCoords(std::ostringstream& out, const VertexKey& key)
+{
     const bool sphere = usesSource(key, TexCoordSource::SphereMap);
     if (sphere || usesSource(key, TexCoordSource::CameraReflection)) {
         const char* incident = key.localViewer ? "normalize(viewPosition.xyz)" : "vec3(0.0, 0.0, 1.0)";
@@ -172,19 +207,24 @@ void emitTexCoords(std::ostringstream& out, const VertexKey& key) {
     if (sphere)
         out << "    float m = 2.0 * sqrt(reflection.x * reflection.x + reflection.y * reflection.y + "
                "(1.0 - reflection.z) * (1.0 - reflection.z));\n"
-            << "    vec4 sphere = vec4(reflection.x / max(m, 1e-20) + 0.5, -reflection.y / max(m, 1e-20) + 0.5, 0.0, 1.0);\n";
+            << "    vec4 sphere = vec4(reflection.x / max(m, 1e-20) + 0.5, -reflection.y / max(m, 1e-20) + 0.5, 0.0, "
+               "1.0);\n";
     for (uint32_t i = 0; i < 8; ++i) {
         const uint32_t components = key.outputs.components[2 + i];
-        if (!components) continue;
+        if (!components)
+            continue;
         const TexCoordKey& coords = key.texCoords[i];
         std::string value = texCoordSource(key, coords);
-        if (coords.transformCount) value = "(qel_textureMatrix[" + std::to_string(i) + "] * " + value + ")";
+        if (coords.transformCount)
+            value = "(qel_textureMatrix[" + std::to_string(i) + "] * " + value + ")";
         out << "    qel_v" << 2 + i << " = " << value << swizzles[components] << ";\n";
     }
 }
 
-void emitFog(std::ostringstream& out, const VertexKey& key) {
-    if (!key.outputs.components[varyingLocationFog()]) return;
+void emitFog(std::ostringstream& out, const VertexKey& key)
+{
+    if (!key.outputs.components[varyingLocationFog()])
+        return;
     if (key.pretransformed || key.fogMode == 0) {
         // Without a vertex fog mode the caller supplies the fog factor in the specular alpha.
         out << "    qel_v10 = " << (key.hasColor1 ? "inColor1.a" : "1.0") << ";\n";
@@ -197,7 +237,8 @@ void emitFog(std::ostringstream& out, const VertexKey& key) {
     out << "    qel_v10 = clamp(" << factor[key.fogMode] << ", 0.0, 1.0);\n";
 }
 
-void emitPointSize(std::ostringstream& out, const VertexKey& key) {
+void emitPointSize(std::ostringstream& out, const VertexKey& key)
+{
     std::string size = "qel_pointParameters.x";
     if (key.pointScale && !key.pretransformed)
         size = "qel_viewport.w * qel_pointParameters.x * sqrt(1.0 / max(qel_pointScale.x + qel_pointScale.y * "
@@ -207,7 +248,8 @@ void emitPointSize(std::ostringstream& out, const VertexKey& key) {
 
 }  // namespace
 
-std::string fixedVertexSource(const VertexKey& key) {
+std::string fixedVertexSource(const VertexKey& key)
+{
     std::ostringstream out;
     out << "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n" << invariantPosition;
     declareInputs(out, key);
@@ -218,7 +260,8 @@ std::string fixedVertexSource(const VertexKey& key) {
     emitNormal(out, key);
     out << "    vec4 diffuse = " << (key.hasColor0 ? "inColor0" : "vec4(1.0)") << ";\n"
         << "    vec4 specular = " << (key.hasColor1 ? "inColor1" : "vec4(0.0)") << ";\n";
-    if (key.lighting && !key.pretransformed) emitLighting(out, key);
+    if (key.lighting && !key.pretransformed)
+        emitLighting(out, key);
     const char* colors[] = {"diffuse", "specular"};
     for (uint32_t v = 0; v < 2; ++v)
         if (const uint32_t components = key.outputs.components[v])

@@ -17,17 +17,21 @@ struct Size {
 // Common 4:3, 16:10 and 16:9 sizes; the back buffer is scaled to the window, so each is
 // offered up to the desktop's size whether or not the display has it as a mode.
 constexpr Size commonSizes[] = {
-    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 960},  {1400, 1050}, {1600, 1200},
-    {1280, 800},  {1440, 900},  {1680, 1050}, {1920, 1200}, {1280, 720},  {1366, 768},  {1600, 900},
-    {1920, 1080}, {2560, 1440},
+    {640, 480},  {800, 600},   {1024, 768},  {1152, 864}, {1280, 960}, {1400, 1050}, {1600, 1200}, {1280, 800},
+    {1440, 900}, {1680, 1050}, {1920, 1200}, {1280, 720}, {1366, 768}, {1600, 900},  {1920, 1080}, {2560, 1440},
 };
 
-bool displayFormat(Format format) { return format == Format::X8R8G8B8 || format == Format::R5G6B5; }
+bool displayFormat(Format format)
+{
+    return format == Format::X8R8G8B8 || format == Format::R5G6B5;
+}
 
-std::vector<DisplayMode> enumerateModes() {
+std::vector<DisplayMode> enumerateModes()
+{
     std::vector<DisplayMode> modes;
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return modes;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
@@ -37,8 +41,8 @@ std::vector<DisplayMode> enumerateModes() {
     }
     for (const Size& size : commonSizes)
         if (size.width <= static_cast<uint32_t>(desktop.w) && size.height <= static_cast<uint32_t>(desktop.h))
-            modes.push_back({size.width, size.height, static_cast<uint32_t>(std::max(desktop.refresh_rate, 0)),
-                             Format::Unknown});
+            modes.push_back(
+                {size.width, size.height, static_cast<uint32_t>(std::max(desktop.refresh_rate, 0)), Format::Unknown});
     const auto order = [](const DisplayMode& m) { return std::tie(m.width, m.height, m.refreshRate); };
     std::ranges::sort(modes, {}, order);
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
@@ -47,12 +51,14 @@ std::vector<DisplayMode> enumerateModes() {
 
 // Opens a hidden window with a 3.3 core context to learn what the GL offers; false when
 // there is none.
-bool probeFeatures(gl::GLFeatures& features, float& maxPointSize) {
+bool probeFeatures(gl::GLFeatures& features, float& maxPointSize)
+{
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return false;
+    if (!window)
+        return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     const bool available = context && epoxy_gl_version() >= 33;
     if (available) {
@@ -63,14 +69,16 @@ bool probeFeatures(gl::GLFeatures& features, float& maxPointSize) {
         features.max3DTextureSize = static_cast<uint32_t>(size);
         features.mirrorOnce = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
         features.anisotropic = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
-        if (features.anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
+        if (features.anisotropic)
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
         features.compressedS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
         features.drawsOnCpu = gl::currentRendererDrawsOnCpu();
         GLfloat range[2] = {1, 1};
         glGetFloatv(GL_POINT_SIZE_RANGE, range);
         maxPointSize = range[1];
     }
-    if (context) SDL_GL_DeleteContext(context);
+    if (context)
+        SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     return available;
 }
@@ -78,7 +86,8 @@ bool probeFeatures(gl::GLFeatures& features, float& maxPointSize) {
 class GLAdapter final : public Adapter {
 public:
     GLAdapter(const gl::GLFeatures& features, float maxPointSize, ShaderModel reported)
-        : features(features), modes(enumerateModes()) {
+        : features(features), modes(enumerateModes())
+    {
         caps.deviceType = DeviceType::Hal;
         const bool model3 = reported == ShaderModel::Three;
         caps.vertexShaderVersion = model3 ? vertexShaderVersion(3, 0) : vertexShaderVersion(1, 1);
@@ -93,40 +102,51 @@ public:
         caps.maxPrimitiveCount = 0xFFFFFF;
         caps.maxVertexIndex = 0xFFFFFF;
         caps.maxPointSize = maxPointSize;
-        if (features.drawsOnCpu) caps.devCaps &= ~devCaps::HwRasterization;
+        if (features.drawsOnCpu)
+            caps.devCaps &= ~devCaps::HwRasterization;
     }
 
     ~GLAdapter() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-    uint32_t getAdapterModeCount(Format format) override {
+    uint32_t getAdapterModeCount(Format format) override
+    {
         return displayFormat(format) ? static_cast<uint32_t>(modes.size()) : 0;
     }
 
-    Result enumAdapterModes(Format format, uint32_t index, DisplayMode& mode) override {
-        if (!displayFormat(format) || index >= modes.size()) return Result::InvalidCall;
+    Result enumAdapterModes(Format format, uint32_t index, DisplayMode& mode) override
+    {
+        if (!displayFormat(format) || index >= modes.size())
+            return Result::InvalidCall;
         mode = modes[index];
         mode.format = format;
         return Result::Ok;
     }
 
-    Result getDeviceCaps(DeviceType type, Caps& out) override {
-        if (type != DeviceType::Hal) return Result::NotAvailable;
+    Result getDeviceCaps(DeviceType type, Caps& out) override
+    {
+        if (type != DeviceType::Hal)
+            return Result::NotAvailable;
         out = caps;
         return Result::Ok;
     }
 
     Result checkDeviceMultiSampleType(DeviceType type, Format surfaceFormat, bool, MultisampleType multiSample,
-                                      uint32_t* quality) override {
-        const bool supported = type == DeviceType::Hal && (displayFormat(surfaceFormat) || surfaceFormat == Format::A8R8G8B8) &&
+                                      uint32_t* quality) override
+    {
+        const bool supported = type == DeviceType::Hal &&
+                               (displayFormat(surfaceFormat) || surfaceFormat == Format::A8R8G8B8) &&
                                multiSample == MultisampleType::None;
-        if (quality) *quality = supported ? 1 : 0;
+        if (quality)
+            *quality = supported ? 1 : 0;
         return supported ? Result::Ok : Result::NotAvailable;
     }
 
     Result createDevice(DeviceType type, void* window, uint32_t, PresentParameters& parameters,
-                        std::unique_ptr<Device>& out) override {
+                        std::unique_ptr<Device>& out) override
+    {
         out.reset();
-        if (type != DeviceType::Hal) return Result::NotAvailable;
+        if (type != DeviceType::Hal)
+            return Result::NotAvailable;
         void* target = parameters.deviceWindow ? parameters.deviceWindow : window;
         return gl::GLDevice::create(target, parameters, features, out);
     }
@@ -139,8 +159,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Adapter> createOpenGLAdapter(ShaderModel reported) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+std::unique_ptr<Adapter> createOpenGLAdapter(ShaderModel reported)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
     gl::GLFeatures features;
     float maxPointSize = 1;
     if (!probeFeatures(features, maxPointSize)) {

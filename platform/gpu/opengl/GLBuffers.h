@@ -40,7 +40,8 @@ class GLBuffer final : public Interface {
 public:
     GLBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
     BufferDesc desc() const override { return object.desc(); }
-    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override {
+    Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override
+    {
         return object.lock(offset, size, data, flags);
     }
     Result unlock() override { return object.unlock(); }

@@ -14,92 +14,118 @@ namespace QEL::gpu::gl {
 
 namespace {
 
-SDL_Window* sdlWindow(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* sdlWindow(void* window)
+{
+    return static_cast<SDL_Window*>(window);
+}
 
-bool validBackBufferFormat(Format format) {
+bool validBackBufferFormat(Format format)
+{
     return format == Format::X8R8G8B8 || format == Format::A8R8G8B8 || format == Format::R5G6B5;
 }
 
 // Fills the values Direct3D derives for a windowed device; false when the request cannot
 // be met.
-bool completeParameters(void* window, PresentParameters& parameters) {
+bool completeParameters(void* window, PresentParameters& parameters)
+{
     if (parameters.windowed && (parameters.backBufferWidth == 0 || parameters.backBufferHeight == 0)) {
         int width = 0, height = 0;
         SDL_GetWindowSize(sdlWindow(window), &width, &height);
-        if (parameters.backBufferWidth == 0) parameters.backBufferWidth = static_cast<uint32_t>(std::max(width, 1));
-        if (parameters.backBufferHeight == 0) parameters.backBufferHeight = static_cast<uint32_t>(std::max(height, 1));
+        if (parameters.backBufferWidth == 0)
+            parameters.backBufferWidth = static_cast<uint32_t>(std::max(width, 1));
+        if (parameters.backBufferHeight == 0)
+            parameters.backBufferHeight = static_cast<uint32_t>(std::max(height, 1));
     }
     if (parameters.windowed && parameters.backBufferFormat == Format::Unknown)
         parameters.backBufferFormat = Format::X8R8G8B8;
-    if (parameters.backBufferCount == 0) parameters.backBufferCount = 1;
+    if (parameters.backBufferCount == 0)
+        parameters.backBufferCount = 1;
     const bool depthOk = !parameters.enableAutoDepthStencil || depthFormat(parameters.autoDepthStencilFormat);
     return parameters.backBufferWidth > 0 && parameters.backBufferHeight > 0 &&
            validBackBufferFormat(parameters.backBufferFormat) && depthOk &&
            parameters.multiSampleType == MultisampleType::None;
 }
 
-Viewport wholeSurface(const Surface& surface) {
+Viewport wholeSurface(const Surface& surface)
+{
     const SurfaceDesc desc = surface.desc();
     return Viewport{0, 0, desc.width, desc.height, 0, 1};
 }
 
-bool insideSurface(const Rect& rect, const SurfaceDesc& desc) {
+bool insideSurface(const Rect& rect, const SurfaceDesc& desc)
+{
     return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
            static_cast<uint32_t>(rect.right) <= desc.width && static_cast<uint32_t>(rect.bottom) <= desc.height;
 }
 
 // A render target the GL cannot draw into fails its creation instead of staying black.
 template <typename Made, typename Interface>
-Result keepIfDrawable(std::unique_ptr<Made> made, std::unique_ptr<Interface>& out) {
+Result keepIfDrawable(std::unique_ptr<Made> made, std::unique_ptr<Interface>& out)
+{
     const Result result = made->checkTargets();
-    if (succeeded(result)) out = std::move(made);
+    if (succeeded(result))
+        out = std::move(made);
     return result;
 }
 
 template <typename Derived, typename Base>
-Derived* ownObject(Base* object) {
+Derived* ownObject(Base* object)
+{
     return object ? dynamic_cast<Derived*>(object) : nullptr;
 }
 
 }  // namespace
 
 Result GLDevice::create(void* window, PresentParameters& parameters, const GLFeatures& features,
-                        std::unique_ptr<Device>& out) {
+                        std::unique_ptr<Device>& out)
+{
     out.reset();
-    if (!window || !completeParameters(window, parameters)) return Result::InvalidCall;
+    if (!window || !completeParameters(window, parameters))
+        return Result::InvalidCall;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if constexpr (glErrorsStopTheProgram) requestDebugContext();
+    if constexpr (glErrorsStopTheProgram)
+        requestDebugContext();
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
-    if (!context) return Result::NotAvailable;
+    if (!context)
+        return Result::NotAvailable;
     std::unique_ptr<GLDevice> device(new GLDevice(window, context, features, parameters.enableAutoDepthStencil));
     const Result result = device->reset(parameters);
-    if (failed(result)) return result;
+    if (failed(result))
+        return result;
     out = std::move(device);
     return Result::Ok;
 }
 
 GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool depthBuffer)
-    : window(window), context(context), shared(std::make_shared<GLShared>(window, context, features)),
-      programs(std::make_unique<ProgramCache>(shared)), state(depthBuffer) {
+    : window(window),
+      context(context),
+      shared(std::make_shared<GLShared>(window, context, features)),
+      programs(std::make_unique<ProgramCache>(shared)),
+      state(depthBuffer)
+{
     shared->observer = this;
     shared->activate();
-    if constexpr (glErrorsStopTheProgram) stopOnGLErrors();
+    if constexpr (glErrorsStopTheProgram)
+        stopOnGLErrors();
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
-    for (uint32_t unit = 0; unit < samplers.size(); ++unit) glBindSampler(unit, samplers[unit]);
+    for (uint32_t unit = 0; unit < samplers.size(); ++unit)
+        glBindSampler(unit, samplers[unit]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Flat shading takes the first vertex's colour, and point sprites count v from the top.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
-    if (features.drawsOnCpu) sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
+    if (features.drawsOnCpu)
+        sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
 }
 
-GLDevice::~GLDevice() {
+GLDevice::~GLDevice()
+{
     shared->activate();
     shared->observer = nullptr;
     sharedMemory.reset();
@@ -112,20 +138,24 @@ GLDevice::~GLDevice() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-void GLDevice::releaseBackBuffer() {
+void GLDevice::releaseBackBuffer()
+{
     backBuffer.reset();
     if (backBufferTexture) {
         shared->cache.forgetTexture(backBufferTexture);
         glDeleteTextures(1, &backBufferTexture);
     }
-    if (depth.renderbuffer) glDeleteRenderbuffers(1, &depth.renderbuffer);
+    if (depth.renderbuffer)
+        glDeleteRenderbuffers(1, &depth.renderbuffer);
     backBufferTexture = 0;
     depth = GLDepthBuffer{};
 }
 
-Result GLDevice::buildBackBuffer(const PresentParameters& parameters) {
+Result GLDevice::buildBackBuffer(const PresentParameters& parameters)
+{
     const std::optional<TextureFormat> format = textureFormat(parameters.backBufferFormat);
-    if (!format) return Result::InvalidCall;
+    if (!format)
+        return Result::InvalidCall;
     glGenTextures(1, &backBufferTexture);
     shared->cache.bindTexture(0, GL_TEXTURE_2D, backBufferTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -144,14 +174,15 @@ Result GLDevice::buildBackBuffer(const PresentParameters& parameters) {
         depth.height = parameters.backBufferHeight;
         depth.depthBits = depthInfo.depthBits;
     }
-    const SurfaceDesc desc{parameters.backBufferFormat, usage::RenderTarget, Pool::Default, MultisampleType::None,
-                           parameters.backBufferWidth, parameters.backBufferHeight};
+    const SurfaceDesc desc{parameters.backBufferFormat, usage::RenderTarget,        Pool::Default,
+                           MultisampleType::None,       parameters.backBufferWidth, parameters.backBufferHeight};
     backBuffer = std::make_unique<GLSurface>(shared, desc, GLSurface::Image{backBufferTexture, GL_TEXTURE_2D, 0},
                                              *format, nullptr);
     return backBuffer->checkTarget();
 }
 
-void GLDevice::applyWindowMode(const PresentParameters& parameters) {
+void GLDevice::applyWindowMode(const PresentParameters& parameters)
+{
     // A window that never covered the display keeps the size its owner gave it.
     if (!parameters.windowed)
         coverDisplay(sdlWindow(window));
@@ -163,8 +194,10 @@ void GLDevice::applyWindowMode(const PresentParameters& parameters) {
     SDL_GL_SetSwapInterval(waitForRetrace ? 1 : 0);
 }
 
-Result GLDevice::reset(PresentParameters& parameters) {
-    if (!completeParameters(window, parameters) || !shared->activate()) return Result::InvalidCall;
+Result GLDevice::reset(PresentParameters& parameters)
+{
+    if (!completeParameters(window, parameters) || !shared->activate())
+        return Result::InvalidCall;
     // The old back buffer's surface object stays the one callers hold; only its image changes.
     std::unique_ptr<GLSurface> kept = std::move(backBuffer);
     releaseBackBuffer();
@@ -173,14 +206,16 @@ Result GLDevice::reset(PresentParameters& parameters) {
         kept->replaceImage(backBuffer->desc(), backBuffer->image());
         backBuffer = std::move(kept);
     }
-    if (failed(result)) return result;
+    if (failed(result))
+        return result;
     presentation = parameters;
     applyWindowMode(parameters);
     useTarget(backBuffer.get());
     return Result::Ok;
 }
 
-void GLDevice::useTarget(GLSurface* surface) {
+void GLDevice::useTarget(GLSurface* surface)
+{
     target = surface;
     const GLuint framebuffer = surface->drawFramebuffer(&depth);
     targetHasDepth = surface->hasDepth();
@@ -189,21 +224,25 @@ void GLDevice::useTarget(GLSurface* surface) {
     state.touch(UniformGroup::Viewport);
 }
 
-Result GLDevice::present() {
-    if (!shared->activate()) return Result::InvalidCall;
+Result GLDevice::present()
+{
+    if (!shared->activate())
+        return Result::InvalidCall;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdlWindow(window), &width, &height);
     const SurfaceDesc source = backBuffer->desc();
     const PresentLayout layout = presentLayout(width, height, source.width, source.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->colorFramebuffer());
-    if (!presentThroughSharedMemory(source, layout, height)) presentThroughGL(source, layout);
+    if (!presentThroughSharedMemory(source, layout, height))
+        presentThroughGL(source, layout);
     shared->cache.rebindFramebuffer();
     return Result::Ok;
 }
 
-bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout,
-                                          int32_t windowHeight) {
-    if (!sharedMemory) return false;
+bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout, int32_t windowHeight)
+{
+    if (!sharedMemory)
+        return false;
     if (!layout.wholeScale) {
         sharedMemory->waitUntilShown();
         return false;
@@ -217,21 +256,22 @@ bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const Prese
     return true;
 }
 
-void GLDevice::presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout) {
+void GLDevice::presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout)
+{
     shared->cache.colorMask(colorWrite::All);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     clearBars(layout.bars);
     const WindowArea& to = layout.picture;
     // Row 0 of the back buffer is the top of the picture, the window counts rows from the bottom.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(source.width), static_cast<GLint>(source.height), to.x,
-                      to.y + to.height, to.x + to.width, to.y, GL_COLOR_BUFFER_BIT,
-                      layout.wholeScale ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(source.width), static_cast<GLint>(source.height), to.x, to.y + to.height,
+                      to.x + to.width, to.y, GL_COLOR_BUFFER_BIT, layout.wholeScale ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(sdlWindow(window));
 }
 
 // Black where the picture does not reach; the blit then covers the rest. The blit obeys
 // the scissor test too, so it is off again afterwards.
-void GLDevice::clearBars(const std::vector<WindowArea>& bars) {
+void GLDevice::clearBars(const std::vector<WindowArea>& bars)
+{
     glClearColor(0, 0, 0, 1);
     shared->cache.enable(Capability::ScissorTest, true);
     for (const WindowArea& bar : bars) {
@@ -241,15 +281,18 @@ void GLDevice::clearBars(const std::vector<WindowArea>& bars) {
     shared->cache.enable(Capability::ScissorTest, false);
 }
 
-Result GLDevice::getBackBuffer(Surface*& surface) {
+Result GLDevice::getBackBuffer(Surface*& surface)
+{
     surface = backBuffer.get();
     return Result::Ok;
 }
 
-std::vector<uint8_t> GLDevice::readBackBuffer(PixelOrder order) {
+std::vector<uint8_t> GLDevice::readBackBuffer(PixelOrder order)
+{
     const SurfaceDesc desc = backBuffer->desc();
     std::vector<uint8_t> pixels(static_cast<std::size_t>(desc.width) * desc.height * 4);
-    if (!shared->activate()) return pixels;
+    if (!shared->activate())
+        return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->colorFramebuffer());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height),
@@ -257,26 +300,33 @@ std::vector<uint8_t> GLDevice::readBackBuffer(PixelOrder order) {
     shared->cache.rebindFramebuffer();
     // A format without alpha shows as opaque.
     if (desc.format != Format::A8R8G8B8)
-        for (std::size_t at = 3; at < pixels.size(); at += 4) pixels[at] = 0xFF;
+        for (std::size_t at = 3; at < pixels.size(); at += 4)
+            pixels[at] = 0xFF;
     return pixels;
 }
 
-Result GLDevice::beginScene() {
-    if (inScene) return Result::InvalidCall;
+Result GLDevice::beginScene()
+{
+    if (inScene)
+        return Result::InvalidCall;
     inScene = true;
     return Result::Ok;
 }
 
-Result GLDevice::endScene() {
-    if (!inScene) return Result::InvalidCall;
+Result GLDevice::endScene()
+{
+    if (!inScene)
+        return Result::InvalidCall;
     inScene = false;
     return Result::Ok;
 }
 
-Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil) {
+Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil)
+{
     const bool wantsDepth = (flags & (clearFlags::ZBuffer | clearFlags::Stencil)) != 0;
     const bool stencilMissing = (flags & clearFlags::Stencil) != 0 && depth.attachment != GL_DEPTH_STENCIL_ATTACHMENT;
-    if ((wantsDepth && !targetHasDepth) || stencilMissing || !shared->activate()) return Result::InvalidCall;
+    if ((wantsDepth && !targetHasDepth) || stencilMissing || !shared->activate())
+        return Result::InvalidCall;
     applyViewportAndScissor();
     // Clearing fills the viewport (within the scissor rectangle when that test is on) and
     // ignores the write masks.
@@ -305,11 +355,13 @@ Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil) {
         glClearStencil(static_cast<GLint>(stencil));
         bits |= GL_STENCIL_BUFFER_BIT;
     }
-    if (bits) glClear(bits);
+    if (bits)
+        glClear(bits);
     return Result::Ok;
 }
 
-Result GLDevice::setRenderTarget(uint32_t index, Surface* surface) {
+Result GLDevice::setRenderTarget(uint32_t index, Surface* surface)
+{
     auto* own = ownObject<GLSurface>(surface);
     if (index != 0 || !own || (own->desc().usage & usage::RenderTarget) == 0 || !shared->activate())
         return Result::InvalidCall;
@@ -318,13 +370,18 @@ Result GLDevice::setRenderTarget(uint32_t index, Surface* surface) {
 }
 
 Result GLDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
-                             TextureFilter filter) {
+                             TextureFilter filter)
+{
     auto* from = ownObject<GLSurface>(source);
     auto* to = ownObject<GLSurface>(dest);
-    if (!from || !to || (to->desc().usage & usage::RenderTarget) == 0 || !shared->activate()) return Result::InvalidCall;
+    if (!from || !to || (to->desc().usage & usage::RenderTarget) == 0 || !shared->activate())
+        return Result::InvalidCall;
     const SurfaceDesc fromDesc = from->desc(), toDesc = to->desc();
-    const Rect fromArea = sourceRect ? *sourceRect : Rect{0, 0, static_cast<int32_t>(fromDesc.width), static_cast<int32_t>(fromDesc.height)};
-    const Rect toArea = destRect ? *destRect : Rect{0, 0, static_cast<int32_t>(toDesc.width), static_cast<int32_t>(toDesc.height)};
+    const Rect fromArea = sourceRect
+                              ? *sourceRect
+                              : Rect{0, 0, static_cast<int32_t>(fromDesc.width), static_cast<int32_t>(fromDesc.height)};
+    const Rect toArea =
+        destRect ? *destRect : Rect{0, 0, static_cast<int32_t>(toDesc.width), static_cast<int32_t>(toDesc.height)};
     if (!insideSurface(fromArea, fromDesc) || !insideSurface(toArea, toDesc) || from == to ||
         formatInfo(fromDesc.format).compressed)
         return Result::InvalidCall;
@@ -339,110 +396,140 @@ Result GLDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* d
     return Result::Ok;
 }
 
-Result GLDevice::setViewport(const Viewport& requested) {
+Result GLDevice::setViewport(const Viewport& requested)
+{
     const SurfaceDesc desc = target->desc();
     const bool inside = requested.width > 0 && requested.height > 0 && requested.x + requested.width <= desc.width &&
-                        requested.y + requested.height <= desc.height && requested.minZ >= 0 &&
-                        requested.maxZ <= 1 && requested.minZ <= requested.maxZ;
-    if (!inside) return Result::InvalidCall;
+                        requested.y + requested.height <= desc.height && requested.minZ >= 0 && requested.maxZ <= 1 &&
+                        requested.minZ <= requested.maxZ;
+    if (!inside)
+        return Result::InvalidCall;
     viewport = requested;
     state.touch(UniformGroup::Viewport);
     return Result::Ok;
 }
 
-Result GLDevice::setScissorRect(const Rect& rect) {
-    if (rect.left > rect.right || rect.top > rect.bottom) return Result::InvalidCall;
+Result GLDevice::setScissorRect(const Rect& rect)
+{
+    if (rect.left > rect.right || rect.top > rect.bottom)
+        return Result::InvalidCall;
     scissorRect = rect;
     return Result::Ok;
 }
 
-Result GLDevice::setRenderState(RenderState renderState, uint32_t value) {
-    if (validRenderState(renderState) && state.renderState(renderState) != value) programChoiceChanged = true;
+Result GLDevice::setRenderState(RenderState renderState, uint32_t value)
+{
+    if (validRenderState(renderState) && state.renderState(renderState) != value)
+        programChoiceChanged = true;
     return state.setRenderState(renderState, value) ? Result::Ok : Result::InvalidCall;
 }
 
-Result GLDevice::setTextureStageState(uint32_t stage, TextureStageState stageState, uint32_t value) {
-    if (!state.setStageState(stage, stageState, value)) return Result::InvalidCall;
+Result GLDevice::setTextureStageState(uint32_t stage, TextureStageState stageState, uint32_t value)
+{
+    if (!state.setStageState(stage, stageState, value))
+        return Result::InvalidCall;
     programChoiceChanged = true;
     return Result::Ok;
 }
 
-Result GLDevice::setSamplerState(uint32_t sampler, SamplerState samplerState, uint32_t value) {
+Result GLDevice::setSamplerState(uint32_t sampler, SamplerState samplerState, uint32_t value)
+{
     return state.setSamplerState(sampler, samplerState, value) ? Result::Ok : Result::InvalidCall;
 }
 
-Result GLDevice::setTransform(TransformType type, const Matrix& matrix) {
+Result GLDevice::setTransform(TransformType type, const Matrix& matrix)
+{
     return state.setTransform(type, matrix) ? Result::Ok : Result::InvalidCall;
 }
 
-Result GLDevice::setLight(uint32_t index, const Light& light) {
+Result GLDevice::setLight(uint32_t index, const Light& light)
+{
     state.setLight(index, light);
     programChoiceChanged = true;
     return Result::Ok;
 }
 
-Result GLDevice::lightEnable(uint32_t index, bool enable) {
-    if (!state.enableLight(index, enable)) return Result::InvalidCall;
+Result GLDevice::lightEnable(uint32_t index, bool enable)
+{
+    if (!state.enableLight(index, enable))
+        return Result::InvalidCall;
     programChoiceChanged = true;
     return Result::Ok;
 }
 
-Result GLDevice::setMaterial(const Material& material) {
+Result GLDevice::setMaterial(const Material& material)
+{
     state.setMaterial(material);
     return Result::Ok;
 }
 
-Result GLDevice::setTexture(uint32_t stage, BaseTexture* texture) {
+Result GLDevice::setTexture(uint32_t stage, BaseTexture* texture)
+{
     const auto* bindable = texture ? dynamic_cast<const GLBindable*>(texture) : nullptr;
-    if (stage >= maxTextureStages || (texture && !bindable)) return Result::InvalidCall;
+    if (stage >= maxTextureStages || (texture && !bindable))
+        return Result::InvalidCall;
     const BaseTexture* previous = textures[stage].texture;
-    if (!previous || !texture || previous->kind() != texture->kind()) programChoiceChanged = true;
+    if (!previous || !texture || previous->kind() != texture->kind())
+        programChoiceChanged = true;
     textures[stage] = StageTexture{texture, bindable};
     return Result::Ok;
 }
 
-Result GLDevice::createVertexBuffer(uint32_t length, uint32_t usage, Pool pool, std::unique_ptr<VertexBuffer>& out) {
+Result GLDevice::createVertexBuffer(uint32_t length, uint32_t usage, Pool pool, std::unique_ptr<VertexBuffer>& out)
+{
     out.reset();
     const Result checked = checkBufferRequest(length, usage, pool);
-    if (failed(checked) || !shared->activate()) return failed(checked) ? checked : Result::InvalidCall;
+    if (failed(checked) || !shared->activate())
+        return failed(checked) ? checked : Result::InvalidCall;
     out = std::make_unique<GLVertexBuffer>(shared, BufferDesc{Format::Unknown, usage, pool, length});
     return Result::Ok;
 }
 
 Result GLDevice::createIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
-                                   std::unique_ptr<IndexBuffer>& out) {
+                                   std::unique_ptr<IndexBuffer>& out)
+{
     out.reset();
     Result checked = checkIndexFormat(format);
-    if (succeeded(checked)) checked = checkBufferRequest(length, usage, pool);
-    if (failed(checked) || !shared->activate()) return failed(checked) ? checked : Result::InvalidCall;
+    if (succeeded(checked))
+        checked = checkBufferRequest(length, usage, pool);
+    if (failed(checked) || !shared->activate())
+        return failed(checked) ? checked : Result::InvalidCall;
     out = std::make_unique<GLIndexBuffer>(shared, BufferDesc{format, usage, pool, length});
     return Result::Ok;
 }
 
 Result GLDevice::createVertexDeclaration(std::span<const VertexElement> elements,
-                                         std::unique_ptr<VertexDeclaration>& out) {
+                                         std::unique_ptr<VertexDeclaration>& out)
+{
     out.reset();
     std::vector<VertexElement> list;
     for (const VertexElement& element : elements) {
-        if (element == declEnd()) break;
+        if (element == declEnd())
+            break;
         list.push_back(element);
     }
-    if (list.empty()) return Result::InvalidCall;
+    if (list.empty())
+        return Result::InvalidCall;
     out = GLVertexDeclaration::create(shared, std::move(list));
     return out ? Result::Ok : Result::InvalidCall;
 }
 
-Result GLDevice::setVertexDeclaration(VertexDeclaration* vertexDeclaration) {
+Result GLDevice::setVertexDeclaration(VertexDeclaration* vertexDeclaration)
+{
     auto* own = ownObject<GLVertexDeclaration>(vertexDeclaration);
-    if (vertexDeclaration && !own) return Result::InvalidCall;
-    if (own != declaration) inputsChanged = programChoiceChanged = true;
+    if (vertexDeclaration && !own)
+        return Result::InvalidCall;
+    if (own != declaration)
+        inputsChanged = programChoiceChanged = true;
     declaration = own;
     return Result::Ok;
 }
 
-Result GLDevice::setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+Result GLDevice::setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride)
+{
     auto* own = ownObject<GLVertexBuffer>(buffer);
-    if (stream >= maxVertexStreams || (buffer && !own)) return Result::InvalidCall;
+    if (stream >= maxVertexStreams || (buffer && !own))
+        return Result::InvalidCall;
     const Stream next{own, own ? offset : 0, own ? stride : 0};
     Stream& current = streams[stream];
     if (current.buffer != next.buffer || current.offset != next.offset || current.stride != next.stride)
@@ -451,17 +538,21 @@ Result GLDevice::setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t
     return Result::Ok;
 }
 
-Result GLDevice::setIndices(IndexBuffer* buffer) {
+Result GLDevice::setIndices(IndexBuffer* buffer)
+{
     auto* own = ownObject<GLIndexBuffer>(buffer);
-    if (buffer && !own) return Result::InvalidCall;
+    if (buffer && !own)
+        return Result::InvalidCall;
     indices = own;
     return Result::Ok;
 }
 
 Result GLDevice::textureFormatFor(const TextureRequest& request, uint32_t maxExtent, uint32_t& levels,
-                                  TextureFormat& format) const {
+                                  TextureFormat& format) const
+{
     const Result checked = checkTextureRequest(request, maxExtent, levels);
-    if (failed(checked)) return checked;
+    if (failed(checked))
+        return checked;
     const std::optional<TextureFormat> found = textureFormat(request.format);
     const bool compressed = formatInfo(request.format).compressed;
     if (!found || (compressed && (!shared->features.compressedS3TC || request.shape == TextureShape::Volume)))
@@ -471,34 +562,40 @@ Result GLDevice::textureFormatFor(const TextureRequest& request, uint32_t maxExt
 }
 
 Result GLDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-                               Pool pool, std::unique_ptr<Texture>& out) {
+                               Pool pool, std::unique_ptr<Texture>& out)
+{
     out.reset();
     uint32_t made = 0;
     TextureFormat glFormat;
     const Result result = textureFormatFor({TextureShape::Flat, width, height, 1, levels, usage, format, pool},
                                            shared->features.maxTextureSize, made, glFormat);
-    if (failed(result)) return result;
-    return keepIfDrawable(std::make_unique<GLTexture2D>(
-                              shared, SurfaceDesc{format, usage, pool, MultisampleType::None, width, height}, made, glFormat),
-                          out);
+    if (failed(result))
+        return result;
+    return keepIfDrawable(
+        std::make_unique<GLTexture2D>(shared, SurfaceDesc{format, usage, pool, MultisampleType::None, width, height},
+                                      made, glFormat),
+        out);
 }
 
 Result GLDevice::createCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, Format format, Pool pool,
-                                   std::unique_ptr<CubeTexture>& out) {
+                                   std::unique_ptr<CubeTexture>& out)
+{
     out.reset();
     uint32_t made = 0;
     TextureFormat glFormat;
     const Result result = textureFormatFor({TextureShape::Cube, edgeLength, edgeLength, 1, levels, usage, format, pool},
                                            shared->features.maxTextureSize, made, glFormat);
-    if (failed(result)) return result;
-    return keepIfDrawable(std::make_unique<GLCubeTexture>(
-                              shared, SurfaceDesc{format, usage, pool, MultisampleType::None, edgeLength, edgeLength},
-                              made, glFormat),
-                          out);
+    if (failed(result))
+        return result;
+    return keepIfDrawable(
+        std::make_unique<GLCubeTexture>(
+            shared, SurfaceDesc{format, usage, pool, MultisampleType::None, edgeLength, edgeLength}, made, glFormat),
+        out);
 }
 
 Result GLDevice::createVolumeTexture(uint32_t width, uint32_t height, uint32_t depthSize, uint32_t levels,
-                                     uint32_t usage, Format format, Pool pool, std::unique_ptr<VolumeTexture>& out) {
+                                     uint32_t usage, Format format, Pool pool, std::unique_ptr<VolumeTexture>& out)
+{
     out.reset();
     uint32_t made = 0;
     TextureFormat glFormat;
@@ -511,68 +608,88 @@ Result GLDevice::createVolumeTexture(uint32_t width, uint32_t height, uint32_t d
     return result;
 }
 
-Result GLDevice::createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out) {
+Result GLDevice::createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out)
+{
     out.reset();
-    if (code.stage != stage || code.glsl.empty()) return Result::InvalidCall;
+    if (code.stage != stage || code.glsl.empty())
+        return Result::InvalidCall;
     out = GLCompiledShader::create(shared, code, *programs);
     return out ? Result::Ok : Result::InvalidCall;
 }
 
-Result GLDevice::createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out) {
+Result GLDevice::createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out)
+{
     return createShader(ShaderStage::Vertex, code, out);
 }
 
-Result GLDevice::createPixelShader(const ShaderCode& code, std::unique_ptr<Shader>& out) {
+Result GLDevice::createPixelShader(const ShaderCode& code, std::unique_ptr<Shader>& out)
+{
     return createShader(ShaderStage::Pixel, code, out);
 }
 
-Result GLDevice::setVertexShader(Shader* shader) {
+Result GLDevice::setVertexShader(Shader* shader)
+{
     auto* own = ownObject<GLCompiledShader>(shader);
-    if (shader && (!own || own->code().stage != ShaderStage::Vertex)) return Result::InvalidCall;
-    if (own != vertexShader) programChoiceChanged = true;
+    if (shader && (!own || own->code().stage != ShaderStage::Vertex))
+        return Result::InvalidCall;
+    if (own != vertexShader)
+        programChoiceChanged = true;
     vertexShader = own;
     return Result::Ok;
 }
 
-Result GLDevice::setPixelShader(Shader* shader) {
+Result GLDevice::setPixelShader(Shader* shader)
+{
     auto* own = ownObject<GLCompiledShader>(shader);
-    if (shader && (!own || own->code().stage != ShaderStage::Pixel)) return Result::InvalidCall;
-    if (own != pixelShader) programChoiceChanged = true;
+    if (shader && (!own || own->code().stage != ShaderStage::Pixel))
+        return Result::InvalidCall;
+    if (own != pixelShader)
+        programChoiceChanged = true;
     pixelShader = own;
     return Result::Ok;
 }
 
-Result GLDevice::setShaderConstants(Shader* shader, uint32_t offset, const void* data, uint32_t size) {
+Result GLDevice::setShaderConstants(Shader* shader, uint32_t offset, const void* data, uint32_t size)
+{
     auto* own = ownObject<GLCompiledShader>(shader);
     return own && own->writeConstants(offset, data, size) ? Result::Ok : Result::InvalidCall;
 }
 
-void GLDevice::released(const void* object) {
+void GLDevice::released(const void* object)
+{
     programChoiceChanged = true;
     for (StageTexture& stage : textures)
-        if (stage.texture == object) stage = StageTexture{};
+        if (stage.texture == object)
+            stage = StageTexture{};
     for (Stream& stream : streams)
         if (stream.buffer == object) {
             stream = Stream{};
             inputsChanged = true;
         }
-    if (indices == object) indices = nullptr;
+    if (indices == object)
+        indices = nullptr;
     if (declaration == object) {
         declaration = nullptr;
         inputsChanged = true;
     }
-    if (vertexShader == object) vertexShader = nullptr;
-    if (pixelShader == object) pixelShader = nullptr;
+    if (vertexShader == object)
+        vertexShader = nullptr;
+    if (pixelShader == object)
+        pixelShader = nullptr;
     // Drawing into a texture that goes away falls back to the back buffer.
-    if (target == object && backBuffer && shared->activate()) useTarget(backBuffer.get());
+    if (target == object && backBuffer && shared->activate())
+        useTarget(backBuffer.get());
 }
 
-void GLDevice::shaderReleased(GLuint shaderObject) {
+void GLDevice::shaderReleased(GLuint shaderObject)
+{
     currentProgram = nullptr;
-    if (shared->activate()) programs->releaseCompiled(shaderObject);
+    if (shared->activate())
+        programs->releaseCompiled(shaderObject);
 }
 
-GLStatistics GLDevice::statistics() const {
+GLStatistics GLDevice::statistics() const
+{
     return GLStatistics{shared->cache.callCount(), programs->compiledCount(), programs->linkedCount(), draws,
                         sharedMemoryPresents};
 }
@@ -581,7 +698,8 @@ GLStatistics GLDevice::statistics() const {
 
 namespace QEL::gpu {
 
-std::optional<GLStatistics> glStatistics(const Device& device) {
+std::optional<GLStatistics> glStatistics(const Device& device)
+{
     const auto* gl = dynamic_cast<const gl::GLDevice*>(&device);
     return gl ? std::optional<GLStatistics>(gl->statistics()) : std::nullopt;
 }

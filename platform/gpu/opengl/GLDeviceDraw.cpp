@@ -13,30 +13,43 @@ namespace {
 using RS = RenderState;
 using SS = SamplerState;
 
-GLenum minFilter(uint32_t min, uint32_t mip) {
-    const bool linear = min == static_cast<uint32_t>(TextureFilter::Linear) ||
-                        min == static_cast<uint32_t>(TextureFilter::Anisotropic);
+GLenum minFilter(uint32_t min, uint32_t mip)
+{
+    const bool linear =
+        min == static_cast<uint32_t>(TextureFilter::Linear) || min == static_cast<uint32_t>(TextureFilter::Anisotropic);
     switch (static_cast<TextureFilter>(mip)) {
-    case TextureFilter::Point: return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case TextureFilter::Point:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     case TextureFilter::Linear:
-    case TextureFilter::Anisotropic: return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    default: return linear ? GL_LINEAR : GL_NEAREST;
+    case TextureFilter::Anisotropic:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    default:
+        return linear ? GL_LINEAR : GL_NEAREST;
     }
 }
 
-GLenum magFilter(uint32_t mag) { return mag == static_cast<uint32_t>(TextureFilter::Point) ? GL_NEAREST : GL_LINEAR; }
+GLenum magFilter(uint32_t mag)
+{
+    return mag == static_cast<uint32_t>(TextureFilter::Point) ? GL_NEAREST : GL_LINEAR;
+}
 
-uint8_t kindOf(const BaseTexture* texture) {
-    if (!texture) return 0;
+uint8_t kindOf(const BaseTexture* texture)
+{
+    if (!texture)
+        return 0;
     switch (texture->kind()) {
-    case TextureKind::Cube: return 2;
-    case TextureKind::Volume: return 3;
-    default: return 1;
+    case TextureKind::Cube:
+        return 2;
+    case TextureKind::Volume:
+        return 3;
+    default:
+        return 1;
     }
 }
 
 // The "both" factors set the source factor and the destination factor at once.
-void blendFactors(uint32_t source, uint32_t dest, GLenum& glSource, GLenum& glDest) {
+void blendFactors(uint32_t source, uint32_t dest, GLenum& glSource, GLenum& glDest)
+{
     glSource = blendFactor(source);
     glDest = blendFactor(dest);
     if (source == static_cast<uint32_t>(Blend::BothSrcAlpha)) {
@@ -49,7 +62,8 @@ void blendFactors(uint32_t source, uint32_t dest, GLenum& glSource, GLenum& glDe
 }
 
 StencilFace stencilFace(const DeviceState& state, RenderState func, RenderState fail, RenderState depthFail,
-                        RenderState pass) {
+                        RenderState pass)
+{
     StencilFace face;
     face.func = compareFunction(state.renderState(func));
     face.ref = static_cast<GLint>(state.renderState(RS::StencilRef));
@@ -61,42 +75,55 @@ StencilFace stencilFace(const DeviceState& state, RenderState func, RenderState 
     return face;
 }
 
-void uniformColor(GLint location, const ColorValue& c) {
-    if (location >= 0) glUniform4f(location, c.r, c.g, c.b, c.a);
+void uniformColor(GLint location, const ColorValue& c)
+{
+    if (location >= 0)
+        glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
 // Matrices are sent as stored: a row-major matrix read column-major is its transpose, so
 // `M * v` in GLSL is the row vector v times M.
-void uploadWorld(const FixedUniforms& u, const DeviceState& state) {
+void uploadWorld(const FixedUniforms& u, const DeviceState& state)
+{
     const Matrix worldView = multiply(state.transform(TransformType::World), state.transform(TransformType::View));
-    if (u.worldView >= 0) glUniformMatrix4fv(u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    if (u.normalMatrix >= 0) glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix(worldView).data());
+    if (u.worldView >= 0)
+        glUniformMatrix4fv(u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    if (u.normalMatrix >= 0)
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix(worldView).data());
 }
 
-void uploadProjection(const FixedUniforms& u, const DeviceState& state) {
-    if (u.projection >= 0) glUniformMatrix4fv(u.projection, 1, GL_FALSE, &state.transform(TransformType::Projection).m[0][0]);
+void uploadProjection(const FixedUniforms& u, const DeviceState& state)
+{
+    if (u.projection >= 0)
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, &state.transform(TransformType::Projection).m[0][0]);
 }
 
-void uploadTextureMatrices(const FixedUniforms& u, const DeviceState& state) {
-    if (u.textureMatrix < 0) return;
+void uploadTextureMatrices(const FixedUniforms& u, const DeviceState& state)
+{
+    if (u.textureMatrix < 0)
+        return;
     std::array<Matrix, maxTextureStages> matrices;
-    for (uint32_t stage = 0; stage < maxTextureStages; ++stage) matrices[stage] = state.transform(textureTransform(stage));
+    for (uint32_t stage = 0; stage < maxTextureStages; ++stage)
+        matrices[stage] = state.transform(textureTransform(stage));
     glUniformMatrix4fv(u.textureMatrix, maxTextureStages, GL_FALSE, &matrices[0].m[0][0]);
 }
 
-void uploadViewport(const FixedUniforms& u, const Viewport& viewport) {
+void uploadViewport(const FixedUniforms& u, const Viewport& viewport)
+{
     if (u.viewport >= 0)
         glUniform4f(u.viewport, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
                     static_cast<float>(viewport.width), static_cast<float>(viewport.height));
 }
 
 // Lights go to the program in camera space.
-void uploadLights(const FixedUniforms& u, const DeviceState& state) {
+void uploadLights(const FixedUniforms& u, const DeviceState& state)
+{
     if (u.globalAmbient >= 0) {
         const auto ambient = unpackColor(state.renderState(RS::Ambient));
         glUniform4fv(u.globalAmbient, 1, ambient.data());
     }
-    if (u.lightDiffuse < 0) return;
+    if (u.lightDiffuse < 0)
+        return;
     uint32_t count = 0;
     const auto lights = state.activeLights(count);
     const Matrix& view = state.transform(TransformType::View);
@@ -117,7 +144,8 @@ void uploadLights(const FixedUniforms& u, const DeviceState& state) {
         spot[i] = {std::cos(light.theta / 2), std::cos(light.phi / 2), 0, 0};
     }
     const auto upload = [](GLint location, const auto& values) {
-        if (location >= 0) glUniform4fv(location, maxActiveLights, values[0].data());
+        if (location >= 0)
+            glUniform4fv(location, maxActiveLights, values[0].data());
     };
     upload(u.lightDiffuse, diffuse);
     upload(u.lightSpecular, specular);
@@ -128,32 +156,41 @@ void uploadLights(const FixedUniforms& u, const DeviceState& state) {
     upload(u.lightSpot, spot);
 }
 
-void uploadMaterial(const FixedUniforms& u, const Material& material) {
+void uploadMaterial(const FixedUniforms& u, const Material& material)
+{
     uniformColor(u.materialDiffuse, material.diffuse);
     uniformColor(u.materialAmbient, material.ambient);
     uniformColor(u.materialSpecular, material.specular);
     uniformColor(u.materialEmissive, material.emissive);
-    if (u.materialPower >= 0) glUniform1f(u.materialPower, material.power);
+    if (u.materialPower >= 0)
+        glUniform1f(u.materialPower, material.power);
 }
 
-void uploadFog(const FixedUniforms& u, const DeviceState& state) {
+void uploadFog(const FixedUniforms& u, const DeviceState& state)
+{
     // A projection that puts the view depth into w lets table fog measure eye distance.
     const bool wFriendly = state.transform(TransformType::Projection).m[2][3] != 0;
     if (u.fogParameters >= 0)
         glUniform4f(u.fogParameters, state.renderFloat(RS::FogStart), state.renderFloat(RS::FogEnd),
                     state.renderFloat(RS::FogDensity), wFriendly ? 1.0f : 0.0f);
-    if (u.fogColor >= 0) glUniform4fv(u.fogColor, 1, unpackColor(state.renderState(RS::FogColor)).data());
+    if (u.fogColor >= 0)
+        glUniform4fv(u.fogColor, 1, unpackColor(state.renderState(RS::FogColor)).data());
 }
 
-void uploadPixel(const FixedUniforms& u, const DeviceState& state) {
-    if (u.textureFactor >= 0) glUniform4fv(u.textureFactor, 1, unpackColor(state.renderState(RS::TextureFactor)).data());
+void uploadPixel(const FixedUniforms& u, const DeviceState& state)
+{
+    if (u.textureFactor >= 0)
+        glUniform4fv(u.textureFactor, 1, unpackColor(state.renderState(RS::TextureFactor)).data());
     const bool test = state.renderFlag(RS::AlphaTestEnable);
     if (u.alphaFunc >= 0)
-        glUniform1i(u.alphaFunc, test ? static_cast<GLint>(state.renderState(RS::AlphaFunc)) : static_cast<GLint>(Cmp::Always));
-    if (u.alphaRef >= 0) glUniform1i(u.alphaRef, static_cast<GLint>(state.renderState(RS::AlphaRef) & 0xFF));
+        glUniform1i(u.alphaFunc,
+                    test ? static_cast<GLint>(state.renderState(RS::AlphaFunc)) : static_cast<GLint>(Cmp::Always));
+    if (u.alphaRef >= 0)
+        glUniform1i(u.alphaRef, static_cast<GLint>(state.renderState(RS::AlphaRef) & 0xFF));
 }
 
-void uploadPoints(const FixedUniforms& u, const DeviceState& state) {
+void uploadPoints(const FixedUniforms& u, const DeviceState& state)
+{
     if (u.pointParameters >= 0)
         glUniform4f(u.pointParameters, state.renderFloat(RS::PointSize), state.renderFloat(RS::PointSizeMin),
                     state.renderFloat(RS::PointSizeMax), 0);
@@ -164,7 +201,8 @@ void uploadPoints(const FixedUniforms& u, const DeviceState& state) {
 
 }  // namespace
 
-void GLDevice::applyViewportAndScissor() {
+void GLDevice::applyViewportAndScissor()
+{
     // The half pixel between Direct3D's and OpenGL's pixel centres is made up in every
     // vertex program (see ClipSpace.h).
     shared->cache.viewport({static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
@@ -177,11 +215,13 @@ void GLDevice::applyViewportAndScissor() {
                                scissorRect.bottom - scissorRect.top});
 }
 
-void GLDevice::applyBlendState() {
+void GLDevice::applyBlendState()
+{
     GLStateCache& cache = shared->cache;
     const bool blending = state.renderFlag(RS::AlphaBlendEnable);
     cache.enable(Capability::Blend, blending);
-    if (!blending) return;
+    if (!blending)
+        return;
     BlendState blend;
     blendFactors(state.renderState(RS::SrcBlend), state.renderState(RS::DestBlend), blend.sourceColor, blend.destColor);
     blend.equationColor = blendEquation(state.renderState(RS::BlendOp));
@@ -198,11 +238,13 @@ void GLDevice::applyBlendState() {
     cache.blendColor(unpackColor(state.renderState(RS::BlendFactor)));
 }
 
-void GLDevice::applyStencilState() {
-    const bool stencil = state.renderFlag(RS::StencilEnable) && depth.attachment == GL_DEPTH_STENCIL_ATTACHMENT &&
-                         targetHasDepth;
+void GLDevice::applyStencilState()
+{
+    const bool stencil =
+        state.renderFlag(RS::StencilEnable) && depth.attachment == GL_DEPTH_STENCIL_ATTACHMENT && targetHasDepth;
     shared->cache.enable(Capability::StencilTest, stencil);
-    if (!stencil) return;
+    if (!stencil)
+        return;
     // Clockwise triangles on the screen are OpenGL's front faces (see applyRenderStates).
     const StencilFace clockwise =
         stencilFace(state, RS::StencilFunc, RS::StencilFail, RS::StencilZFail, RS::StencilPass);
@@ -214,7 +256,8 @@ void GLDevice::applyStencilState() {
     shared->cache.stencil(GL_BACK, counterClockwise);
 }
 
-void GLDevice::applyRenderStates() {
+void GLDevice::applyRenderStates()
+{
     GLStateCache& cache = shared->cache;
     const bool depthTest = state.renderFlag(RS::ZEnable) && targetHasDepth;
     cache.enable(Capability::DepthTest, depthTest);
@@ -232,20 +275,25 @@ void GLDevice::applyRenderStates() {
     const float bias = state.renderFloat(RS::DepthBias);
     const float slope = state.renderFloat(RS::SlopeScaleDepthBias);
     const bool offset = bias != 0 || slope != 0;
-    for (Capability c : {Capability::OffsetFill, Capability::OffsetLine, Capability::OffsetPoint}) cache.enable(c, offset);
-    if (offset) cache.polygonOffset(slope, bias * std::ldexp(1.0f, static_cast<int>(depth.depthBits ? depth.depthBits : 24)));
+    for (Capability c : {Capability::OffsetFill, Capability::OffsetLine, Capability::OffsetPoint})
+        cache.enable(c, offset);
+    if (offset)
+        cache.polygonOffset(slope, bias * std::ldexp(1.0f, static_cast<int>(depth.depthBits ? depth.depthBits : 24)));
     applyBlendState();
     applyStencilState();
     applyViewportAndScissor();
 }
 
-void GLDevice::applyVertexInputs() {
-    if (!inputsChanged) return;
+void GLDevice::applyVertexInputs()
+{
+    if (!inputsChanged)
+        return;
     inputsChanged = false;
     uint32_t enabled = 0;
     for (const GLVertexDeclaration::Attribute& attribute : declaration->attributes()) {
         const Stream& stream = streams[attribute.stream];
-        if (!stream.buffer) continue;
+        if (!stream.buffer)
+            continue;
         shared->cache.bindArrayBuffer(stream.buffer->name());
         const auto offset = static_cast<uintptr_t>(stream.offset) + attribute.offset;
         glVertexAttribPointer(attribute.location, attribute.format.size, attribute.format.type,
@@ -255,7 +303,8 @@ void GLDevice::applyVertexInputs() {
     }
     for (GLuint location = 0; location < 16; ++location) {
         const uint32_t bit = 1u << location;
-        if ((enabled & bit) && !(enabledAttributes & bit)) glEnableVertexAttribArray(location);
+        if ((enabled & bit) && !(enabledAttributes & bit))
+            glEnableVertexAttribArray(location);
         if (!(enabled & bit) && (enabledAttributes & bit)) {
             glDisableVertexAttribArray(location);
             glVertexAttrib4f(location, 0, 0, 0, 1);
@@ -264,7 +313,8 @@ void GLDevice::applyVertexInputs() {
     enabledAttributes = enabled;
 }
 
-void GLDevice::applyTextures() {
+void GLDevice::applyTextures()
+{
     for (uint32_t stage = 0; stage < maxTextureStages; ++stage) {
         const StageTexture& bound = textures[stage];
         if (bound.bindable) {
@@ -273,11 +323,13 @@ void GLDevice::applyTextures() {
         }
         // Direct3D reads opaque black from a stage without a texture; so does OpenGL from
         // texture 0, which never has an image.
-        for (GLenum target : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) shared->cache.bindTexture(stage, target, 0);
+        for (GLenum target : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D})
+            shared->cache.bindTexture(stage, target, 0);
     }
 }
 
-void GLDevice::applySamplers() {
+void GLDevice::applySamplers()
+{
     for (uint32_t stage = 0; stage < maxTextureStages; ++stage) {
         auto& sent = samplersSent[stage];
         auto value = [&](SamplerState s) { return state.samplerState(stage, s); };
@@ -287,31 +339,41 @@ void GLDevice::applySamplers() {
         const SamplerState addresses[] = {SS::AddressU, SS::AddressV, SS::AddressW};
         for (int axis = 0; axis < 3; ++axis)
             if (changed(addresses[axis]))
-                glSamplerParameteri(sampler, wraps[axis],
-                                    static_cast<GLint>(addressMode(value(addresses[axis]), shared->features.mirrorOnce)));
-        if (changed(SS::BorderColor)) glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, unpackColor(value(SS::BorderColor)).data());
-        if (changed(SS::MagFilter)) glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter(value(SS::MagFilter))));
+                glSamplerParameteri(
+                    sampler, wraps[axis],
+                    static_cast<GLint>(addressMode(value(addresses[axis]), shared->features.mirrorOnce)));
+        if (changed(SS::BorderColor))
+            glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, unpackColor(value(SS::BorderColor)).data());
+        if (changed(SS::MagFilter))
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter(value(SS::MagFilter))));
         if (changed(SS::MinFilter) || changed(SS::MipFilter))
             glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                                 static_cast<GLint>(minFilter(value(SS::MinFilter), value(SS::MipFilter))));
-        if (changed(SS::MipMapLodBias)) glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(value(SS::MipMapLodBias)));
-        if (changed(SS::MaxMipLevel)) glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(value(SS::MaxMipLevel)));
+        if (changed(SS::MipMapLodBias))
+            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(value(SS::MipMapLodBias)));
+        if (changed(SS::MaxMipLevel))
+            glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(value(SS::MaxMipLevel)));
         const bool anisotropic = value(SS::MinFilter) == static_cast<uint32_t>(TextureFilter::Anisotropic);
         if (shared->features.anisotropic && (changed(SS::MaxAnisotropy) || changed(SS::MinFilter))) {
             const float wanted = anisotropic ? static_cast<float>(std::max(value(SS::MaxAnisotropy), 1u)) : 1.0f;
             glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, std::min(wanted, shared->features.maxAnisotropy));
         }
-        for (uint32_t i = 0; i < samplerStateCount; ++i) sent[i] = state.samplerState(stage, static_cast<SamplerState>(i));
+        for (uint32_t i = 0; i < samplerStateCount; ++i)
+            sent[i] = state.samplerState(stage, static_cast<SamplerState>(i));
     }
     samplersKnown = true;
 }
 
-LinkedProgram* GLDevice::chooseProgram(PrimitiveType type) {
-    if (!programChoiceChanged && currentProgram && type == currentPrimitive) return currentProgram;
+LinkedProgram* GLDevice::chooseProgram(PrimitiveType type)
+{
+    if (!programChoiceChanged && currentProgram && type == currentPrimitive)
+        return currentProgram;
     DrawContext draw{state, *declaration, {}, vertexShader, pixelShader, type};
-    for (uint32_t stage = 0; stage < maxTextureStages; ++stage) draw.textureKinds[stage] = kindOf(textures[stage].texture);
+    for (uint32_t stage = 0; stage < maxTextureStages; ++stage)
+        draw.textureKinds[stage] = kindOf(textures[stage].texture);
     std::optional<PixelKey> pixelKey;
-    if (!pixelShader) pixelKey = buildPixelKey(draw);
+    if (!pixelShader)
+        pixelKey = buildPixelKey(draw);
     const GLuint pixel = pixelShader ? pixelShader->shaderObject() : programs->fixedPixel(*pixelKey);
     const GLuint vertex = vertexShader ? vertexShader->shaderObject()
                                        : programs->fixedVertex(buildVertexKey(draw, pixelKey ? &*pixelKey : nullptr));
@@ -321,20 +383,26 @@ LinkedProgram* GLDevice::chooseProgram(PrimitiveType type) {
     return currentProgram;
 }
 
-bool GLDevice::applyProgram(PrimitiveType type) {
+bool GLDevice::applyProgram(PrimitiveType type)
+{
     LinkedProgram* program = chooseProgram(type);
-    if (!program) return false;
+    if (!program)
+        return false;
     shared->cache.useProgram(program->program);
     uploadUniforms(*program);
-    if (vertexShader) vertexShader->bindConstants(vertexConstantBinding);
-    if (pixelShader) pixelShader->bindConstants(pixelConstantBinding);
+    if (vertexShader)
+        vertexShader->bindConstants(vertexConstantBinding);
+    if (pixelShader)
+        pixelShader->bindConstants(pixelConstantBinding);
     // Generated vertex programs size points themselves; compiled ones get the state's size.
     shared->cache.enable(Capability::ProgramPointSize, !vertexShader);
-    if (vertexShader) shared->cache.pointSize(std::max(state.renderFloat(RS::PointSize), 1.0f));
+    if (vertexShader)
+        shared->cache.pointSize(std::max(state.renderFloat(RS::PointSize), 1.0f));
     return true;
 }
 
-void GLDevice::uploadUniforms(LinkedProgram& program) {
+void GLDevice::uploadUniforms(LinkedProgram& program)
+{
     const FixedUniforms& u = program.uniforms;
     auto stale = [&](UniformGroup group) {
         const auto index = static_cast<std::size_t>(group);
@@ -342,47 +410,67 @@ void GLDevice::uploadUniforms(LinkedProgram& program) {
         program.sent[index] = state.version(group);
         return result;
     };
-    if (stale(UniformGroup::World)) uploadWorld(u, state);
-    if (stale(UniformGroup::Projection)) uploadProjection(u, state);
-    if (stale(UniformGroup::TextureMatrices)) uploadTextureMatrices(u, state);
-    if (stale(UniformGroup::Viewport)) uploadViewport(u, viewport);
-    if (stale(UniformGroup::Lights)) uploadLights(u, state);
-    if (stale(UniformGroup::Material)) uploadMaterial(u, state.material());
-    if (stale(UniformGroup::Fog)) uploadFog(u, state);
-    if (stale(UniformGroup::Pixel)) uploadPixel(u, state);
-    if (stale(UniformGroup::Points)) uploadPoints(u, state);
+    if (stale(UniformGroup::World))
+        uploadWorld(u, state);
+    if (stale(UniformGroup::Projection))
+        uploadProjection(u, state);
+    if (stale(UniformGroup::TextureMatrices))
+        uploadTextureMatrices(u, state);
+    if (stale(UniformGroup::Viewport))
+        uploadViewport(u, viewport);
+    if (stale(UniformGroup::Lights))
+        uploadLights(u, state);
+    if (stale(UniformGroup::Material))
+        uploadMaterial(u, state.material());
+    if (stale(UniformGroup::Fog))
+        uploadFog(u, state);
+    if (stale(UniformGroup::Pixel))
+        uploadPixel(u, state);
+    if (stale(UniformGroup::Points))
+        uploadPoints(u, state);
     program.everSent = true;
 }
 
-bool GLDevice::prepareDraw(PrimitiveType type) {
-    if (!declaration || !shared->activate()) return false;
+bool GLDevice::prepareDraw(PrimitiveType type)
+{
+    if (!declaration || !shared->activate())
+        return false;
     shared->cache.bindFramebuffer(target->colorFramebuffer());
     applyRenderStates();
     applyVertexInputs();
     applyTextures();
     applySamplers();
-    if (!applyProgram(type)) return false;
+    if (!applyProgram(type))
+        return false;
     ++draws;
     return true;
 }
 
-Result GLDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+Result GLDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
+{
     const uint32_t vertices = verticesOfPrimitives(type, primitiveCount);
-    if (vertices == 0) return Result::Ok;
-    if (!prepareDraw(type)) return Result::InvalidCall;
+    if (vertices == 0)
+        return Result::Ok;
+    if (!prepareDraw(type))
+        return Result::InvalidCall;
     glDrawArrays(primitiveMode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
     return Result::Ok;
 }
 
-Result GLDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t, uint32_t,
-                                      uint32_t startIndex, uint32_t primitiveCount) {
+Result GLDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t, uint32_t, uint32_t startIndex,
+                                      uint32_t primitiveCount)
+{
     const uint32_t count = verticesOfPrimitives(type, primitiveCount);
-    if (count == 0) return Result::Ok;
-    if (!indices) return Result::InvalidCall;
+    if (count == 0)
+        return Result::Ok;
+    if (!indices)
+        return Result::InvalidCall;
     const BufferDesc desc = indices->desc();
     const uint64_t indexSize = desc.format == Format::Index16 ? 2 : 4;
-    if ((static_cast<uint64_t>(startIndex) + count) * indexSize > desc.length) return Result::InvalidCall;
-    if (!prepareDraw(type)) return Result::InvalidCall;
+    if ((static_cast<uint64_t>(startIndex) + count) * indexSize > desc.length)
+        return Result::InvalidCall;
+    if (!prepareDraw(type))
+        return Result::InvalidCall;
     shared->cache.bindElementBuffer(indices->name());
     glDrawElementsBaseVertex(primitiveMode(type), static_cast<GLsizei>(count),
                              indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,

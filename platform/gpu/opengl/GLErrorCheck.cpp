@@ -11,24 +11,37 @@ namespace {
 
 // Errors of GL calls only: a shader that fails to compile is reported too, but the code
 // that compiled it reads the log and refuses it.
-bool callError(GLenum source, GLenum type) { return source == GL_DEBUG_SOURCE_API && type == GL_DEBUG_TYPE_ERROR; }
+bool callError(GLenum source, GLenum type)
+{
+    return source == GL_DEBUG_SOURCE_API && type == GL_DEBUG_TYPE_ERROR;
+}
 
 void GLAPIENTRY stopAtGLError(GLenum source, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message,
-                              const void*) {
-    if (!callError(source, type)) return;
+                              const void*)
+{
+    if (!callError(source, type))
+        return;
     std::fprintf(stderr, "GL error %u: %s\n", id, message);
     std::fflush(stderr);
     std::abort();
 }
 
-bool debugOutputOffered() { return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"); }
+bool debugOutputOffered()
+{
+    return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+}
 
 }  // namespace
 
-void requestDebugContext() { SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG); }
+void requestDebugContext()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+}
 
-bool stopOnGLErrors() {
-    if (!debugOutputOffered()) return false;
+bool stopOnGLErrors()
+{
+    if (!debugOutputOffered())
+        return false;
     glEnable(GL_DEBUG_OUTPUT);
     // Reported inside the failing call, so the abort's stack shows who made it.
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);

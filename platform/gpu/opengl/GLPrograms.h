@@ -83,8 +83,8 @@ struct FixedUniforms {
     GLint worldView = -1, projection = -1, normalMatrix = -1, textureMatrix = -1, viewport = -1;
     GLint lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightPosition = -1, lightDirection = -1,
           lightAttenuation = -1, lightSpot = -1;
-    GLint materialDiffuse = -1, materialAmbient = -1, materialSpecular = -1, materialEmissive = -1,
-          materialPower = -1, globalAmbient = -1;
+    GLint materialDiffuse = -1, materialAmbient = -1, materialSpecular = -1, materialEmissive = -1, materialPower = -1,
+          globalAmbient = -1;
     GLint fogParameters = -1, fogColor = -1, pointParameters = -1, pointScale = -1;
     GLint textureFactor = -1, alphaFunc = -1, alphaRef = -1;
 };

@@ -4,8 +4,10 @@
 
 namespace QEL::gpu::gl {
 
-bool GLShared::activate() {
-    if (!context) return false;
+bool GLShared::activate()
+{
+    if (!context)
+        return false;
     if (SDL_GL_GetCurrentContext() != context)
         SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), static_cast<SDL_GLContext>(context));
     return true;

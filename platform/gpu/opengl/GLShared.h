@@ -27,12 +27,14 @@ struct GLFeatures {
 class GLShared {
 public:
     GLShared(void* window, void* context, const GLFeatures& features)
-        : window(window), context(context), features(features) {}
+        : window(window), context(context), features(features)
+    {}
 
     // Makes the device's context current when another one is; false once the device is gone.
     bool activate();
     // Called by the device as it destroys its context.
-    void detach() {
+    void detach()
+    {
         context = nullptr;
         observer = nullptr;
     }

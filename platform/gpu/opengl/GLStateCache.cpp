@@ -19,26 +19,32 @@ constexpr KeyedRow<Capability, GLenum> capabilityNames[] = {
 };
 static_assert(rowsRunUpTo(capabilityNames, Capability::Count), "one row per capability, in its order");
 
-GLuint& binding(auto& unit, GLenum target) {
-    if (target == GL_TEXTURE_CUBE_MAP) return unit.textureCube;
-    if (target == GL_TEXTURE_3D) return unit.texture3D;
+GLuint& binding(auto& unit, GLenum target)
+{
+    if (target == GL_TEXTURE_CUBE_MAP)
+        return unit.textureCube;
+    if (target == GL_TEXTURE_3D)
+        return unit.texture3D;
     return unit.texture2D;
 }
 
 }  // namespace
 
-
-void GLStateCache::enable(Capability capability, bool on) {
+void GLStateCache::enable(Capability capability, bool on)
+{
     bool& current = capabilities[static_cast<std::size_t>(capability)];
-    if (current == on) return;
+    if (current == on)
+        return;
     current = on;
     ++calls;
     const GLenum name = capabilityNames[static_cast<std::size_t>(capability)].value;
     on ? glEnable(name) : glDisable(name);
 }
 
-void GLStateCache::blend(const BlendState& state) {
-    if (state == blendState) return;
+void GLStateCache::blend(const BlendState& state)
+{
+    if (state == blendState)
+        return;
     if (state.sourceColor != blendState.sourceColor || state.destColor != blendState.destColor ||
         state.sourceAlpha != blendState.sourceAlpha || state.destAlpha != blendState.destAlpha) {
         ++calls;
@@ -51,38 +57,48 @@ void GLStateCache::blend(const BlendState& state) {
     blendState = state;
 }
 
-void GLStateCache::blendColor(const std::array<float, 4>& colour) {
-    if (colour == blendConstant) return;
+void GLStateCache::blendColor(const std::array<float, 4>& colour)
+{
+    if (colour == blendConstant)
+        return;
     blendConstant = colour;
     ++calls;
     glBlendColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
-void GLStateCache::depthFunc(GLenum func) {
-    if (func == depthCompare) return;
+void GLStateCache::depthFunc(GLenum func)
+{
+    if (func == depthCompare)
+        return;
     depthCompare = func;
     ++calls;
     glDepthFunc(func);
 }
 
-void GLStateCache::depthMask(bool write) {
-    if (write == depthWrite) return;
+void GLStateCache::depthMask(bool write)
+{
+    if (write == depthWrite)
+        return;
     depthWrite = write;
     ++calls;
     glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
-void GLStateCache::colorMask(uint32_t mask) {
-    if (mask == colourMask) return;
+void GLStateCache::colorMask(uint32_t mask)
+{
+    if (mask == colourMask)
+        return;
     colourMask = mask;
     ++calls;
     glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
                 mask & 8 ? GL_TRUE : GL_FALSE);
 }
 
-void GLStateCache::stencil(GLenum face, const StencilFace& state) {
+void GLStateCache::stencil(GLenum face, const StencilFace& state)
+{
     StencilFace& current = stencilFaces[face == GL_BACK ? 1 : 0];
-    if (state == current) return;
+    if (state == current)
+        return;
     if (state.func != current.func || state.ref != current.ref || state.mask != current.mask) {
         ++calls;
         glStencilFuncSeparate(face, state.func, state.ref, state.mask);
@@ -98,42 +114,53 @@ void GLStateCache::stencil(GLenum face, const StencilFace& state) {
     current = state;
 }
 
-void GLStateCache::cullFace(GLenum face) {
-    if (face == culledFace) return;
+void GLStateCache::cullFace(GLenum face)
+{
+    if (face == culledFace)
+        return;
     culledFace = face;
     ++calls;
     glCullFace(face);
 }
 
-void GLStateCache::polygonMode(GLenum mode) {
-    if (mode == fillMode) return;
+void GLStateCache::polygonMode(GLenum mode)
+{
+    if (mode == fillMode)
+        return;
     fillMode = mode;
     ++calls;
     glPolygonMode(GL_FRONT_AND_BACK, mode);
 }
 
-void GLStateCache::polygonOffset(float factor, float units) {
-    if (offset[0] == factor && offset[1] == units) return;
+void GLStateCache::polygonOffset(float factor, float units)
+{
+    if (offset[0] == factor && offset[1] == units)
+        return;
     offset = {factor, units};
     ++calls;
     glPolygonOffset(factor, units);
 }
 
-void GLStateCache::viewport(const std::array<GLint, 4>& area) {
-    if (area == viewportArea) return;
+void GLStateCache::viewport(const std::array<GLint, 4>& area)
+{
+    if (area == viewportArea)
+        return;
     viewportArea = area;
     ++calls;
     glViewport(area[0], area[1], area[2], area[3]);
 }
 
-void GLStateCache::depthRange(float nearValue, float farValue) {
-    if (depthRangeValues[0] == nearValue && depthRangeValues[1] == farValue) return;
+void GLStateCache::depthRange(float nearValue, float farValue)
+{
+    if (depthRangeValues[0] == nearValue && depthRangeValues[1] == farValue)
+        return;
     depthRangeValues = {nearValue, farValue};
     ++calls;
     glDepthRange(nearValue, farValue);
 }
 
-void GLStateCache::openWriteMasks() {
+void GLStateCache::openWriteMasks()
+{
     colorMask(15);
     depthMask(true);
     for (GLenum face : {GL_FRONT, GL_BACK}) {
@@ -143,86 +170,112 @@ void GLStateCache::openWriteMasks() {
     }
 }
 
-void GLStateCache::scissor(const std::array<GLint, 4>& area) {
-    if (area == scissorArea) return;
+void GLStateCache::scissor(const std::array<GLint, 4>& area)
+{
+    if (area == scissorArea)
+        return;
     scissorArea = area;
     ++calls;
     glScissor(area[0], area[1], area[2], area[3]);
 }
 
-void GLStateCache::pointSize(float size) {
-    if (size == pointSizeValue) return;
+void GLStateCache::pointSize(float size)
+{
+    if (size == pointSizeValue)
+        return;
     pointSizeValue = size;
     ++calls;
     glPointSize(size);
 }
 
-void GLStateCache::useProgram(GLuint id) {
-    if (id == program) return;
+void GLStateCache::useProgram(GLuint id)
+{
+    if (id == program)
+        return;
     program = id;
     ++calls;
     glUseProgram(id);
 }
 
-void GLStateCache::bindFramebuffer(GLuint id) {
-    if (id == framebuffer) return;
+void GLStateCache::bindFramebuffer(GLuint id)
+{
+    if (id == framebuffer)
+        return;
     framebuffer = id;
     ++calls;
     glBindFramebuffer(GL_FRAMEBUFFER, id);
 }
 
-void GLStateCache::rebindFramebuffer() {
+void GLStateCache::rebindFramebuffer()
+{
     ++calls;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
-void GLStateCache::activeTexture(uint32_t unit) {
-    if (unit == activeUnit) return;
+void GLStateCache::activeTexture(uint32_t unit)
+{
+    if (unit == activeUnit)
+        return;
     activeUnit = unit;
     ++calls;
     glActiveTexture(GL_TEXTURE0 + unit);
 }
 
-void GLStateCache::bindTexture(uint32_t unit, GLenum target, GLuint texture) {
+void GLStateCache::bindTexture(uint32_t unit, GLenum target, GLuint texture)
+{
     GLuint& bound = binding(units[unit], target);
-    if (bound == texture) return;
+    if (bound == texture)
+        return;
     activeTexture(unit);
     bound = texture;
     ++calls;
     glBindTexture(target, texture);
 }
 
-void GLStateCache::bindArrayBuffer(GLuint buffer) {
-    if (buffer == arrayBuffer) return;
+void GLStateCache::bindArrayBuffer(GLuint buffer)
+{
+    if (buffer == arrayBuffer)
+        return;
     arrayBuffer = buffer;
     ++calls;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
 }
 
-void GLStateCache::bindElementBuffer(GLuint buffer) {
-    if (buffer == elementBuffer) return;
+void GLStateCache::bindElementBuffer(GLuint buffer)
+{
+    if (buffer == elementBuffer)
+        return;
     elementBuffer = buffer;
     ++calls;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
 }
 
-void GLStateCache::forgetTexture(GLuint texture) {
+void GLStateCache::forgetTexture(GLuint texture)
+{
     for (UnitBindings& unit : units)
         for (GLuint* bound : {&unit.texture2D, &unit.textureCube, &unit.texture3D})
-            if (*bound == texture) *bound = 0;
+            if (*bound == texture)
+                *bound = 0;
 }
 
-void GLStateCache::forgetBuffer(GLuint buffer) {
-    if (arrayBuffer == buffer) arrayBuffer = 0;
-    if (elementBuffer == buffer) elementBuffer = 0;
+void GLStateCache::forgetBuffer(GLuint buffer)
+{
+    if (arrayBuffer == buffer)
+        arrayBuffer = 0;
+    if (elementBuffer == buffer)
+        elementBuffer = 0;
 }
 
-void GLStateCache::forgetFramebuffer(GLuint id) {
-    if (framebuffer == id) framebuffer = 0;
+void GLStateCache::forgetFramebuffer(GLuint id)
+{
+    if (framebuffer == id)
+        framebuffer = 0;
 }
 
-void GLStateCache::forgetProgram(GLuint id) {
-    if (program == id) program = 0;
+void GLStateCache::forgetProgram(GLuint id)
+{
+    if (program == id)
+        program = 0;
 }
 
 }  // namespace QEL::gpu::gl

@@ -10,8 +10,18 @@
 
 namespace QEL::gpu::gl {
 
-enum class Capability { Blend, DepthTest, StencilTest, CullFace, ScissorTest, OffsetFill, OffsetLine, OffsetPoint,
-                        ProgramPointSize, Count };
+enum class Capability {
+    Blend,
+    DepthTest,
+    StencilTest,
+    CullFace,
+    ScissorTest,
+    OffsetFill,
+    OffsetLine,
+    OffsetPoint,
+    ProgramPointSize,
+    Count
+};
 
 struct BlendState {
     GLenum sourceColor = GL_ONE, destColor = GL_ZERO, sourceAlpha = GL_ONE, destAlpha = GL_ZERO;
@@ -38,7 +48,7 @@ public:
     void blendColor(const std::array<float, 4>& colour);
     void depthFunc(GLenum func);
     void depthMask(bool write);
-    void colorMask(uint32_t mask);  // bits red 1, green 2, blue 4, alpha 8
+    void colorMask(uint32_t mask);                        // bits red 1, green 2, blue 4, alpha 8
     void stencil(GLenum face, const StencilFace& state);  // GL_FRONT or GL_BACK
     void cullFace(GLenum face);
     void polygonMode(GLenum mode);

@@ -120,7 +120,7 @@ private:
     std::shared_ptr<GLShared> shared;
     GLuint texture = 0;
     uint32_t levels;
-    std::vector<LevelStorage> storage;                  // face-major
+    std::vector<LevelStorage> storage;                 // face-major
     std::vector<std::unique_ptr<GLSurface>> surfaces;  // face-major
 };
 

@@ -6,7 +6,8 @@
 
 namespace QEL::gpu::gl {
 
-void coverDisplay(SDL_Window* window) {
+void coverDisplay(SDL_Window* window)
+{
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0) {
         SDL_SetWindowBordered(window, SDL_FALSE);
@@ -16,7 +17,8 @@ void coverDisplay(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void showAsWindow(SDL_Window* window, int width, int height) {
+void showAsWindow(SDL_Window* window, int width, int height)
+{
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowBordered(window, SDL_TRUE);
     SDL_SetWindowSize(window, width, height);

@@ -8,29 +8,41 @@ using RS = RenderState;
 using TSS = TextureStageState;
 
 // Only the source and the two modifiers mean anything to the stage program.
-uint8_t stageArgument(uint32_t value) {
+uint8_t stageArgument(uint32_t value)
+{
     return static_cast<uint8_t>(value & (textureArg::SelectMask | textureArg::Complement | textureArg::AlphaReplicate));
 }
 
-uint8_t fogModeOf(uint32_t mode) { return mode >= 1 && mode <= 3 ? static_cast<uint8_t>(mode) : 0; }
+uint8_t fogModeOf(uint32_t mode)
+{
+    return mode >= 1 && mode <= 3 ? static_cast<uint8_t>(mode) : 0;
+}
 
-bool tableFog(const DeviceState& state) { return fogModeOf(state.renderState(RS::FogTableMode)) != 0; }
+bool tableFog(const DeviceState& state)
+{
+    return fogModeOf(state.renderState(RS::FogTableMode)) != 0;
+}
 
-uint32_t coordinateComponents(const DrawContext& draw, uint32_t stage) {
+uint32_t coordinateComponents(const DrawContext& draw, uint32_t stage)
+{
     const uint32_t index = draw.state.stageState(stage, TSS::TexCoordIndex);
-    if ((index >> 16) != 0) return 3;  // generated coordinates are three-component
+    if ((index >> 16) != 0)
+        return 3;  // generated coordinates are three-component
     return draw.declaration.components(DeclUsage::TexCoord, index & 0xFFFF);
 }
 
-uint8_t projectedCount(const DrawContext& draw, uint32_t stage) {
+uint8_t projectedCount(const DrawContext& draw, uint32_t stage)
+{
     const uint32_t flags = draw.state.stageState(stage, TSS::TextureTransformFlags);
-    if ((flags & textureTransformFlags::Projected) == 0) return 0;
+    if ((flags & textureTransformFlags::Projected) == 0)
+        return 0;
     const uint32_t count = flags & 0xFF;
     const uint32_t components = count >= 1 && count <= 4 ? count : coordinateComponents(draw, stage);
     return static_cast<uint8_t>(components >= 2 ? components : 0);
 }
 
-StageKey stageKey(const DrawContext& draw, uint32_t stage) {
+StageKey stageKey(const DrawContext& draw, uint32_t stage)
+{
     const DeviceState& s = draw.state;
     StageKey key;
     key.colorOp = static_cast<uint8_t>(s.stageState(stage, TSS::ColorOp));
@@ -47,24 +59,34 @@ StageKey stageKey(const DrawContext& draw, uint32_t stage) {
     return key;
 }
 
-PixelFog pixelFog(const DeviceState& state) {
-    if (!state.renderFlag(RS::FogEnable)) return PixelFog::None;
+PixelFog pixelFog(const DeviceState& state)
+{
+    if (!state.renderFlag(RS::FogEnable))
+        return PixelFog::None;
     switch (fogModeOf(state.renderState(RS::FogTableMode))) {
-    case 1: return PixelFog::TableExp;
-    case 2: return PixelFog::TableExp2;
-    case 3: return PixelFog::TableLinear;
-    default: return PixelFog::Vertex;
+    case 1:
+        return PixelFog::TableExp;
+    case 2:
+        return PixelFog::TableExp2;
+    case 3:
+        return PixelFog::TableLinear;
+    default:
+        return PixelFog::Vertex;
     }
 }
 
-uint8_t materialSource(const DrawContext& draw, RenderState state, uint32_t fallback) {
+uint8_t materialSource(const DrawContext& draw, RenderState state, uint32_t fallback)
+{
     const uint32_t source = draw.state.renderFlag(RS::ColorVertex) ? draw.state.renderState(state) : fallback;
-    if (source == 1 && draw.declaration.components(DeclUsage::Color, 0)) return 1;
-    if (source == 2 && draw.declaration.components(DeclUsage::Color, 1)) return 2;
+    if (source == 1 && draw.declaration.components(DeclUsage::Color, 0))
+        return 1;
+    if (source == 2 && draw.declaration.components(DeclUsage::Color, 1))
+        return 2;
     return 0;
 }
 
-void setLighting(VertexKey& key, const DrawContext& draw) {
+void setLighting(VertexKey& key, const DrawContext& draw)
+{
     const DeviceState& s = draw.state;
     key.lighting = true;
     key.normalizeNormals = s.renderFlag(RS::NormalizeNormals);
@@ -78,13 +100,13 @@ void setLighting(VertexKey& key, const DrawContext& draw) {
     const auto lights = s.activeLights(count);
     for (uint32_t i = 0; i < count; ++i) {
         const LightType type = lights[i]->type;
-        key.lightTypes[i] = static_cast<uint8_t>(type == LightType::Spot || type == LightType::Directional
-                                                     ? type
-                                                     : LightType::Point);
+        key.lightTypes[i] =
+            static_cast<uint8_t>(type == LightType::Spot || type == LightType::Directional ? type : LightType::Point);
     }
 }
 
-TexCoordKey texCoordKey(const DeviceState& state, uint32_t stage) {
+TexCoordKey texCoordKey(const DeviceState& state, uint32_t stage)
+{
     const uint32_t index = state.stageState(stage, TSS::TexCoordIndex);
     const uint32_t count = state.stageState(stage, TSS::TextureTransformFlags) & 0xFF;
     TexCoordKey key;
@@ -97,7 +119,8 @@ TexCoordKey texCoordKey(const DeviceState& state, uint32_t stage) {
 
 }  // namespace
 
-PixelKey buildPixelKey(const DrawContext& draw) {
+PixelKey buildPixelKey(const DrawContext& draw)
+{
     const DeviceState& s = draw.state;
     PixelKey key;
     while (key.stageCount < maxTextureStages &&
@@ -113,7 +136,8 @@ PixelKey buildPixelKey(const DrawContext& draw) {
     return key;
 }
 
-VertexKey buildVertexKey(const DrawContext& draw, const PixelKey* pixel) {
+VertexKey buildVertexKey(const DrawContext& draw, const PixelKey* pixel)
+{
     const DeviceState& s = draw.state;
     const GLVertexDeclaration& d = draw.declaration;
     VertexKey key;
@@ -124,7 +148,8 @@ VertexKey buildVertexKey(const DrawContext& draw, const PixelKey* pixel) {
     for (uint32_t i = 0; i < 8; ++i)
         key.inputTexCoordSize[i] = static_cast<uint8_t>(d.components(DeclUsage::TexCoord, i));
     key.outputs = pixel ? varyingsNeeded(*pixel) : draw.pixelProgram->varyings();
-    if (s.renderFlag(RS::Lighting) && !key.pretransformed) setLighting(key, draw);
+    if (s.renderFlag(RS::Lighting) && !key.pretransformed)
+        setLighting(key, draw);
     key.flat = pixel && pixel->flat;
     key.pointScale = s.renderFlag(RS::PointScaleEnable);
     if (s.renderFlag(RS::FogEnable) && !tableFog(s)) {
@@ -132,7 +157,8 @@ VertexKey buildVertexKey(const DrawContext& draw, const PixelKey* pixel) {
         key.rangeFog = key.fogMode != 0 && s.renderFlag(RS::RangeFogEnable);
     }
     for (uint32_t stage = 0; stage < 8; ++stage)
-        if (key.outputs.components[2 + stage]) key.texCoords[stage] = texCoordKey(s, stage);
+        if (key.outputs.components[2 + stage])
+            key.texCoords[stage] = texCoordKey(s, stage);
     return key;
 }
 

@@ -14,8 +14,8 @@ struct DrawContext {
     const DeviceState& state;
     const GLVertexDeclaration& declaration;
     std::array<uint8_t, maxTextureStages> textureKinds;  // 0 none, 1 2-D, 2 cube, 3 volume
-    const GLCompiledShader* vertexProgram;              // null: fixed-function vertex processing
-    const GLCompiledShader* pixelProgram;               // null: fixed-function pixel processing
+    const GLCompiledShader* vertexProgram;               // null: fixed-function vertex processing
+    const GLCompiledShader* pixelProgram;                // null: fixed-function pixel processing
     PrimitiveType primitive;
 };
 

@@ -70,8 +70,10 @@ bool currentRendererDrawsOnCpu()
 struct SharedMemoryPresenter::Connection {
     ~Connection()
     {
-        if (windowPicture) XRenderFreePicture(display, windowPicture);
-        if (gc) XFreeGC(display, gc);
+        if (windowPicture)
+            XRenderFreePicture(display, windowPicture);
+        if (gc)
+            XFreeGC(display, gc);
         XCloseDisplay(display);
     }
 
@@ -88,33 +90,36 @@ struct SharedMemoryPresenter::Connection {
 // The picture's pixels in memory shared with the X server, which reads them from there
 // as a pixmap when it scales them into the window.
 struct SharedMemoryPresenter::SharedPixmap {
-    SharedPixmap(Display* display, uint32_t width, uint32_t height)
-        : display(display), width(width), height(height)
-    {
-    }
+    SharedPixmap(Display* display, uint32_t width, uint32_t height) : display(display), width(width), height(height) {}
     ~SharedPixmap()
     {
-        if (picture) XRenderFreePicture(display, picture);
-        if (pixmap) XFreePixmap(display, pixmap);
+        if (picture)
+            XRenderFreePicture(display, picture);
+        if (pixmap)
+            XFreePixmap(display, pixmap);
         if (attached) {
             XShmDetach(display, &segment);
             XSync(display, False);
         }
-        if (segment.shmaddr) shmdt(segment.shmaddr);
+        if (segment.shmaddr)
+            shmdt(segment.shmaddr);
     }
 
     // False when the X server cannot share the memory.
     bool make(Window window, XRenderPictFormat* format)
     {
         segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(width) * height * sizeof(uint32_t), IPC_CREAT | 0600);
-        if (segment.shmid < 0) return false;
+        if (segment.shmid < 0)
+            return false;
         void* memory = shmat(segment.shmid, nullptr, 0);
-        if (memory != reinterpret_cast<void*>(-1)) segment.shmaddr = static_cast<char*>(memory);
+        if (memory != reinterpret_cast<void*>(-1))
+            segment.shmaddr = static_cast<char*>(memory);
         segment.readOnly = False;
         attached = segment.shmaddr && acceptedByServer(display, [&] { return XShmAttach(display, &segment) != 0; });
         // The segment goes away once both this process and the X server have let go of it.
         shmctl(segment.shmid, IPC_RMID, nullptr);
-        if (!attached) return false;
+        if (!attached)
+            return false;
         if (acceptedByServer(display, [&] {
                 pixmap = XShmCreatePixmap(display, window, segment.shmaddr, &segment, width, height,
                                           static_cast<unsigned>(format->depth));
@@ -147,9 +152,11 @@ std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window*
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
     Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
-    if (!display) return nullptr;
+    if (!display)
+        return nullptr;
     auto connection = std::make_unique<Connection>();
     connection->display = display;
     connection->ownerDisplay = info.info.x11.display;
@@ -162,36 +169,35 @@ std::unique_ptr<SharedMemoryPresenter> SharedMemoryPresenter::create(SDL_Window*
         return nullptr;
     XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
     connection->format = pictureFormat(display);
-    if (!windowFormat || !connection->format) return nullptr;
+    if (!windowFormat || !connection->format)
+        return nullptr;
     connection->windowPicture = XRenderCreatePicture(display, connection->window, windowFormat, 0, nullptr);
     connection->gc = XCreateGC(display, connection->window, 0, nullptr);
     return std::unique_ptr<SharedMemoryPresenter>(new SharedMemoryPresenter(std::move(connection)));
 }
 
-SharedMemoryPresenter::SharedMemoryPresenter(std::unique_ptr<Connection> connection)
-    : connection(std::move(connection))
-{
-}
+SharedMemoryPresenter::SharedMemoryPresenter(std::unique_ptr<Connection> connection) : connection(std::move(connection))
+{}
 
 // The pixmap detaches and waits for the X server before the connection closes.
 SharedMemoryPresenter::~SharedMemoryPresenter() = default;
 
-bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const PresentLayout& layout,
-                                    int32_t windowHeight)
+bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const PresentLayout& layout, int32_t windowHeight)
 {
     const WindowArea& to = layout.picture;
     XFlush(connection->ownerDisplay);
     waitUntilShown();
     SharedPixmap* shown = pixmapOfSize(width, height);
-    if (!shown) return false;
+    if (!shown)
+        return false;
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, shown->pixels());
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 shown->pixels());
     scaleBy(static_cast<uint32_t>(to.width) / width, *shown);
     fillBars(layout.bars, windowHeight);
     // X counts rows from the window's top, the layout from its bottom.
-    XRenderComposite(connection->display, PictOpSrc, shown->picture, None, connection->windowPicture, 0, 0, 0, 0,
-                     to.x, windowHeight - to.y - to.height, static_cast<unsigned>(to.width),
+    XRenderComposite(connection->display, PictOpSrc, shown->picture, None, connection->windowPicture, 0, 0, 0, 0, to.x,
+                     windowHeight - to.y - to.height, static_cast<unsigned>(to.width),
                      static_cast<unsigned>(to.height));
     XFlush(connection->display);
     pictureOnItsWay = true;
@@ -200,16 +206,19 @@ bool SharedMemoryPresenter::present(uint32_t width, uint32_t height, const Prese
 
 void SharedMemoryPresenter::waitUntilShown()
 {
-    if (!pictureOnItsWay) return;
+    if (!pictureOnItsWay)
+        return;
     XSync(connection->display, False);
     pictureOnItsWay = false;
 }
 
 SharedMemoryPresenter::SharedPixmap* SharedMemoryPresenter::pixmapOfSize(uint32_t width, uint32_t height)
 {
-    if (pixmap && pixmap->width == width && pixmap->height == height) return pixmap.get();
+    if (pixmap && pixmap->width == width && pixmap->height == height)
+        return pixmap.get();
     pixmap = std::make_unique<SharedPixmap>(connection->display, width, height);
-    if (!pixmap->make(connection->window, connection->format)) pixmap.reset();
+    if (!pixmap->make(connection->window, connection->format))
+        pixmap.reset();
     return pixmap.get();
 }
 
@@ -217,7 +226,8 @@ SharedMemoryPresenter::SharedPixmap* SharedMemoryPresenter::pixmapOfSize(uint32_
 // becomes a scale x scale square.
 void SharedMemoryPresenter::scaleBy(uint32_t scale, SharedPixmap& shown)
 {
-    if (shown.scale == scale) return;
+    if (shown.scale == scale)
+        return;
     const XFixed step = XDoubleToFixed(1.0 / scale);
     XTransform windowToPicture{{{step, 0, 0}, {0, step, 0}, {0, 0, XDoubleToFixed(1)}}};
     XRenderSetPictureTransform(connection->display, shown.picture, &windowToPicture);

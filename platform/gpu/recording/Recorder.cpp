@@ -4,7 +4,8 @@
 
 namespace QEL::gpu {
 
-std::string toString(const Call& call) {
+std::string toString(const Call& call)
+{
     std::ostringstream text;
     text << call.name << '(';
     const char* separator = "";
@@ -12,7 +13,8 @@ std::string toString(const Call& call) {
         text << separator << value;
         separator = ", ";
     }
-    if (!call.floats.empty()) text << (call.ints.empty() ? "" : " ") << '|';
+    if (!call.floats.empty())
+        text << (call.ints.empty() ? "" : " ") << '|';
     separator = " ";
     for (float value : call.floats) {
         text << separator << value;
@@ -22,24 +24,38 @@ std::string toString(const Call& call) {
     return text.str();
 }
 
-std::ostream& operator<<(std::ostream& stream, const Call& call) { return stream << toString(call); }
+std::ostream& operator<<(std::ostream& stream, const Call& call)
+{
+    return stream << toString(call);
+}
 
-std::vector<Call> Recorder::callsNamed(std::string_view name) const {
+std::vector<Call> Recorder::callsNamed(std::string_view name) const
+{
     std::vector<Call> found;
     for (const Call& call : log)
-        if (call.name == name) found.push_back(call);
+        if (call.name == name)
+            found.push_back(call);
     return found;
 }
 
-void Recorder::failCall(const std::string& name, uint32_t nth, Result result) {
-    if (nth > 0) failures.emplace(name, Failure{nth, result});
+void Recorder::failCall(const std::string& name, uint32_t nth, Result result)
+{
+    if (nth > 0)
+        failures.emplace(name, Failure{nth, result});
 }
 
-void Recorder::failEveryCall(const std::string& name, Result result) { failures.emplace(name, Failure{0, result}); }
+void Recorder::failEveryCall(const std::string& name, Result result)
+{
+    failures.emplace(name, Failure{0, result});
+}
 
-void Recorder::stopFailing(const std::string& name) { failures.erase(name); }
+void Recorder::stopFailing(const std::string& name)
+{
+    failures.erase(name);
+}
 
-Result Recorder::record(Call call) {
+Result Recorder::record(Call call)
+{
     Result result = Result::Ok;
     auto [first, last] = failures.equal_range(call.name);
     for (auto it = first; it != last;) {
@@ -58,24 +74,31 @@ Result Recorder::record(Call call) {
     return result;
 }
 
-uint64_t Recorder::registerObject(const void* object) {
+uint64_t Recorder::registerObject(const void* object)
+{
     const uint64_t id = nextId++;
     ids[object] = id;
     return id;
 }
 
-void Recorder::forgetObject(const void* object) { ids.erase(object); }
+void Recorder::forgetObject(const void* object)
+{
+    ids.erase(object);
+}
 
-uint64_t Recorder::idOf(const void* object) const {
+uint64_t Recorder::idOf(const void* object) const
+{
     const auto found = ids.find(object);
     return found == ids.end() ? 0 : found->second;
 }
 
-void Recorder::storeContents(uint64_t id, uint32_t level, uint32_t face, std::vector<uint8_t> bytes) {
+void Recorder::storeContents(uint64_t id, uint32_t level, uint32_t face, std::vector<uint8_t> bytes)
+{
     stored[{id, level, face}] = std::move(bytes);
 }
 
-const std::vector<uint8_t>* Recorder::contents(uint64_t id, uint32_t level, uint32_t face) const {
+const std::vector<uint8_t>* Recorder::contents(uint64_t id, uint32_t level, uint32_t face) const
+{
     const auto found = stored.find({id, level, face});
     return found == stored.end() ? nullptr : &found->second;
 }

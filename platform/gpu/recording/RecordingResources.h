@@ -61,7 +61,8 @@ template <typename Interface>
 class RecordingBuffer final : public Interface {
 public:
     RecordingBuffer(std::shared_ptr<Recorder> recorder, BufferDesc desc)
-        : registration(std::move(recorder), this), description(desc), storage(desc.length) {}
+        : registration(std::move(recorder), this), description(desc), storage(desc.length)
+    {}
 
     BufferDesc desc() const override { return description; }
     Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override;
@@ -125,7 +126,8 @@ private:
 class RecordingVertexDeclaration final : public VertexDeclaration {
 public:
     RecordingVertexDeclaration(std::shared_ptr<Recorder> recorder, std::vector<VertexElement> elements)
-        : registration(std::move(recorder), this), list(std::move(elements)) {}
+        : registration(std::move(recorder), this), list(std::move(elements))
+    {}
     const std::vector<VertexElement>& elements() const override { return list; }
 
 private:
@@ -136,7 +138,8 @@ private:
 class RecordingShader final : public Shader {
 public:
     RecordingShader(std::shared_ptr<Recorder> recorder, const ShaderCode& code)
-        : registration(std::move(recorder), this), constants(code.constantBlockSize) {}
+        : registration(std::move(recorder), this), constants(code.constantBlockSize)
+    {}
     // Copies into the constant block; false when the range lies outside it.
     bool writeConstants(uint32_t offset, const void* data, uint32_t size);
 

@@ -93,10 +93,11 @@ struct FakeHardware final : OptionsHardware {
     bool hasHardwareSupport(const std::string& driver) const override
     {
         if (std::find(drivers.begin(), drivers.end(), driver) == drivers.end()) {
-            throw Exception("QELSound (SoundSystem)", "Driver not found", "The driver requested is not a valid drivers");
+            throw Exception("QELSound (SoundSystem)", "Driver not found",
+                            "The driver requested is not a valid drivers");
         }
         return hardwareDrivers.contains(driver);
     }
 };
 
-} // namespace QEL::test
+}  // namespace QEL::test

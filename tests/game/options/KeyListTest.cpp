@@ -21,14 +21,14 @@ TEST(KeyList, GivesEachItemItsVirtualKeyCode)
         int item;
         int code;
     } cases[] = {
-        {0, 65},  {16, 81}, {25, 90}, // letters: "A", "Q", "Z"
-        {26, 38}, {27, 40}, {28, 39}, {29, 37}, // "Up", "Down", "Right", "Left"
-        {30, 32}, {-1, 32}, {31, 32}, // "Space", no selection, past the list
+        {0, 65},  {16, 81}, {25, 90},            // letters: "A", "Q", "Z"
+        {26, 38}, {27, 40}, {28, 39}, {29, 37},  // "Up", "Down", "Right", "Left"
+        {30, 32}, {-1, 32}, {31, 32},            // "Space", no selection, past the list
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keyCodeOfItem(c.item), c.code) << "item " << c.item;
     }
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -79,7 +79,7 @@ TEST_F(OptionsDialogTest, WithoutPixelShadersPlayStoresVertexLightingOnly)
 {
     hardware.versions = {11, 14};
     ASSERT_TRUE(play([](FakeDialog& d) {
-        d.click(PixelLightingRadio); // disabled: no effect
+        d.click(PixelLightingRadio);  // disabled: no effect
         return true;
     }));
     EXPECT_FALSE(settings.pixelLighting);
@@ -197,7 +197,7 @@ TEST_F(OptionsDialogTest, WithoutDriversTheHardwareBoxIsOffAndTheDriverEmpty)
     settings.soundDriver = "Earlier";
     ASSERT_TRUE(play([](FakeDialog& d) {
         EXPECT_FALSE(d.isEnabled(HardwareSoundCheck));
-        d.click(HardwareSoundCheck); // disabled: no effect
+        d.click(HardwareSoundCheck);  // disabled: no effect
         return true;
     }));
     EXPECT_EQ(settings.soundDriver, "");
@@ -232,8 +232,8 @@ TEST_F(OptionsDialogTest, PlayKeepsWhatTheDialogDoesNotShow)
     EXPECT_EQ(settings.particleAxisY, GameSettings::startUpValues().particleAxisY);
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL
 
 namespace QEL {
 namespace {
@@ -298,13 +298,13 @@ TEST(RememberedOptions, VertexLightingKeepsTheEffectsBoxesAsOnTheFirstRun)
 TEST(RememberedOptions, WhatIsNoLongerOfferedFallsBackToTheFirstRunChoice)
 {
     FakeHardware hardware;
-    hardware.versions = {11, 14};       // no pixel shaders any more
+    hardware.versions = {11, 14};  // no pixel shaders any more
     hardware.modes = {{640, 480, 60}, {800, 600, 60}};
-    hardware.drivers = {"Loud", "Other"}; // "Quiet" is gone
+    hardware.drivers = {"Loud", "Other"};  // "Quiet" is gone
     FakeDialog dialog;
     GameSettings remembered = rememberedChoices();
     remembered.hardwareSound = false;
-    remembered.upKey = 999;              // no such key in the list
+    remembered.upKey = 999;  // no such key in the list
     OptionsDialog(dialog, hardware, &remembered).fill();
     EXPECT_EQ(dialog.selectedText(ResolutionList), "640 x 480   (60 Hz,     4:3)");
     EXPECT_TRUE(dialog.isChecked(VertexLightingRadio));
@@ -314,5 +314,5 @@ TEST(RememberedOptions, WhatIsNoLongerOfferedFallsBackToTheFirstRunChoice)
     EXPECT_TRUE(dialog.isChecked(HardwareSoundCheck)) << "the first driver's own support";
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

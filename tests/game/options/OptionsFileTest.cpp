@@ -29,7 +29,7 @@ GameSettings chosen()
     settings.leftKey = 74;  // J
     settings.upKey = 38;
     settings.downKey = 40;
-    settings.rightKey = 76; // L
+    settings.rightKey = 76;  // L
     settings.soundDriver = "OpenAL Soft on Speakers = front";
     settings.hardwareSound = false;
     return settings;
@@ -59,7 +59,9 @@ protected:
 // Puts an environment variable back as it was when the test ends.
 class KeptVariable {
 public:
-    explicit KeptVariable(const char* name) : name(name), had(std::getenv(name) != nullptr), value(had ? std::getenv(name) : "") {}
+    explicit KeptVariable(const char* name)
+        : name(name), had(std::getenv(name) != nullptr), value(had ? std::getenv(name) : "")
+    {}
     ~KeptVariable()
     {
         if (had) {
@@ -96,8 +98,8 @@ TEST_F(OptionsFileTest, LivesInTheUsersConfigFolderWhenThereIsOne)
         {"player", "relative/config", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") + " XDG_CONFIG_HOME=" +
-                     (c.config ? c.config : "(unset)"));
+        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") +
+                     " XDG_CONFIG_HOME=" + (c.config ? c.config : "(unset)"));
         for (const auto& [name, value] : {std::pair{"HOME", c.home}, std::pair{"XDG_CONFIG_HOME", c.config}}) {
             if (value) {
                 setenv(name, value, 1);
@@ -181,11 +183,13 @@ TEST_F(OptionsFileTest, UnreadableOrCorruptFilesGiveNothingAndOneLineOnStandardE
     };
     const struct {
         const char* problem;
-        std::string text; // written as the file; "<folder>" stands for a folder
+        std::string text;  // written as the file; "<folder>" stands for a folder
     } cases[] = {
         {"a folder", "<folder>"},
         {"empty", ""},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+        {"binary", std::string("\x7F"
+                               "ELF\x02\x01\x01\0\0\0",
+                               10)},
         {"cut short", good.substr(0, good.find("jumpKey"))},
         {"no equals sign", replaced("glow=true", "glow true")},
         {"width not a number", replaced("width=640", "width=wide")},
@@ -232,5 +236,5 @@ TEST_F(OptionsFileTest, AnUnwritablePlaceCostsOneLineAndLeavesTheOldFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

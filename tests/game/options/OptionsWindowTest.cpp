@@ -161,5 +161,5 @@ TEST_F(OptionsWindowTest, PlayRemembersTheChoicesForTheNextRun)
     EXPECT_EQ(next, settings);
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -18,7 +18,7 @@ TEST(ResolutionList, WritesSizeKnownRefreshRateAndKnownAspectRatios)
         {{1280, 720, 60}, "1280 x 720   (60 Hz,     16:9)"},
         {{1280, 800, 60}, "1280 x 800   (60 Hz,     16:10)"},
         {{1280, 1024, 60}, "1280 x 1024   (60 Hz)"},
-        {{1366, 768, 59}, "1366 x 768   (59 Hz)"}, // close to 16:9, but not exactly
+        {{1366, 768, 59}, "1366 x 768   (59 Hz)"},  // close to 16:9, but not exactly
         // Displays that report no refresh rate (0) list no rate.
         {{640, 480, 0}, "640 x 480   (4:3)"},
         {{1280, 720, 0}, "1280 x 720   (16:9)"},
@@ -46,5 +46,5 @@ TEST(ResolutionList, PreselectsTheLastModeAtMost480HighElseTheSmallest)
     }
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

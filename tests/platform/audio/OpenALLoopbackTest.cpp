@@ -17,34 +17,41 @@ constexpr Vec3 UP{0.0f, 1.0f, 0.0f};
 
 class Loopback : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         audio.setDiagnostics([this](const std::string& line) { diagnostics.push_back(line); });
         start(16);
     }
 
-    void start(int voices) {
+    void start(int voices)
+    {
         ASSERT_TRUE(audio.init(RATE, voices, 0));
         audio.setListenerAttributes({}, {}, AHEAD, UP);
         mixed.clear();
     }
 
-    std::string write(const test::Pcm& pcm, const char* extension = ".wav") {
+    std::string write(const test::Pcm& pcm, const char* extension = ".wav")
+    {
         const std::string path = folder.path("sound" + std::to_string(files++) + extension);
-        if (std::string(extension) == ".mp3") test::writeMp3(path, pcm);
-        else test::writeWav(path, pcm);
+        if (std::string(extension) == ".mp3")
+            test::writeMp3(path, pcm);
+        else
+            test::writeWav(path, pcm);
         return path;
     }
 
     SampleHandle load(const test::Pcm& pcm, unsigned mode) { return audio.sampleLoad(write(pcm), mode); }
 
-    Channel playAt(SampleHandle sample, const Vec3& position) {
+    Channel playAt(SampleHandle sample, const Vec3& position)
+    {
         const Channel channel = audio.playSound(FREE, sample);
         audio.set3DAttributes(channel, position, {});
         return channel;
     }
 
     // Appends `seconds` of mix, rendered in 20 ms pieces as a game's frames would ask.
-    void render(double seconds) {
+    void render(double seconds)
+    {
         const std::size_t first = mixed.size();
         mixed.resize(first + 2 * static_cast<std::size_t>(seconds * RATE));
         for (std::size_t at = first; at < mixed.size();) {
@@ -55,17 +62,20 @@ protected:
     }
 
     // Plays the channel for `seconds` of mix, then stops it.
-    void renderAndStop(Channel channel, double seconds) {
+    void renderAndStop(Channel channel, double seconds)
+    {
         render(seconds);
         audio.stopSound(channel);
     }
 
-    double channelLevel(int channel, double from, double to) const {
+    double channelLevel(int channel, double from, double to) const
+    {
         return test::rms(mixed, channel, static_cast<std::size_t>(from * RATE),
                          static_cast<std::size_t>((to - from) * RATE));
     }
 
-    double level(double from, double to) const {
+    double level(double from, double to) const
+    {
         return std::hypot(channelLevel(0, from, to), channelLevel(1, from, to));
     }
 
@@ -76,20 +86,22 @@ protected:
     int files = 0;
 };
 
-TEST_F(Loopback, OffersOneDriverWithPositionalSoundAndReverb) {
+TEST_F(Loopback, OffersOneDriverWithPositionalSoundAndReverb)
+{
     EXPECT_EQ(audio.numDrivers(), 1);
     EXPECT_EQ(audio.driverName(0), OpenALBackend::LOOPBACK_DRIVER_NAME);
     EXPECT_EQ(audio.driverCaps(0), CAPS_HARDWARE | CAPS_REVERB_V3);
 }
 
-TEST_F(Loopback, ASoundOnTheListenersRightIsLouderOnTheRight) {
+TEST_F(Loopback, ASoundOnTheListenersRightIsLouderOnTheRight)
+{
     struct Case {
         Vec3 forward;
         Vec3 position;
         int louder;  // 0 left, 1 right
     } cases[] = {
-        {AHEAD, {5, 0, 0}, 1},         {AHEAD, {-5, 0, 0}, 0},      {{0, 0, -1}, {5, 0, 0}, 0},
-        {{1, 0, 0}, {0, 0, -5}, 1},    {{1, 0, 0}, {0, 0, 5}, 0},
+        {AHEAD, {5, 0, 0}, 1},      {AHEAD, {-5, 0, 0}, 0},    {{0, 0, -1}, {5, 0, 0}, 0},
+        {{1, 0, 0}, {0, 0, -5}, 1}, {{1, 0, 0}, {0, 0, 5}, 0},
     };
     const SampleHandle tone = load(test::sine(441, 0.5f, 0.5f), HW3D | LOOP_OFF);
     for (const Case& c : cases) {
@@ -102,7 +114,8 @@ TEST_F(Loopback, ASoundOnTheListenersRightIsLouderOnTheRight) {
     }
 }
 
-TEST_F(Loopback, LevelFallsAsMinimumOverDistanceBetweenMinimumAndMaximum) {
+TEST_F(Loopback, LevelFallsAsMinimumOverDistanceBetweenMinimumAndMaximum)
+{
     struct Case {
         float minimum, maximum, distance, expected;
     } cases[] = {
@@ -120,7 +133,8 @@ TEST_F(Loopback, LevelFallsAsMinimumOverDistanceBetweenMinimumAndMaximum) {
     }
 }
 
-TEST_F(Loopback, OnlyThreeDimensionalVoicesCarryTheReverbTail) {
+TEST_F(Loopback, OnlyThreeDimensionalVoicesCarryTheReverbTail)
+{
     struct Case {
         const char* name;
         unsigned mode;
@@ -148,7 +162,8 @@ TEST_F(Loopback, OnlyThreeDimensionalVoicesCarryTheReverbTail) {
     }
 }
 
-TEST_F(Loopback, ALoopingSampleKeepsPlayingAndAPlainOneEnds) {
+TEST_F(Loopback, ALoopingSampleKeepsPlayingAndAPlainOneEnds)
+{
     for (const unsigned loop : {LOOP_NORMAL, LOOP_OFF}) {
         SCOPED_TRACE(loop);
         mixed.clear();
@@ -165,7 +180,8 @@ TEST_F(Loopback, ALoopingSampleKeepsPlayingAndAPlainOneEnds) {
     }
 }
 
-TEST_F(Loopback, VolumeScalesTheLevelFrom0To255) {
+TEST_F(Loopback, VolumeScalesTheLevelFrom0To255)
+{
     struct Case {
         int volume;
         double expected;
@@ -182,7 +198,8 @@ TEST_F(Loopback, VolumeScalesTheLevelFrom0To255) {
     }
 }
 
-TEST_F(Loopback, PauseHoldsASoundAndAnEndedSoundIsNotRestarted) {
+TEST_F(Loopback, PauseHoldsASoundAndAnEndedSoundIsNotRestarted)
+{
     const Channel channel = audio.playSound(FREE, load(test::sine(441, 0.3f, 0.5f), LOOP_OFF));
     render(0.1);
     ASSERT_TRUE(audio.setPaused(channel, true));
@@ -200,7 +217,8 @@ TEST_F(Loopback, PauseHoldsASoundAndAnEndedSoundIsNotRestarted) {
 }
 
 // While the game's window is in the background its sound effects wait; the music goes on.
-TEST_F(Loopback, PausingAllChannelsHoldsTheSamplesButNotTheMusic) {
+TEST_F(Loopback, PausingAllChannelsHoldsTheSamplesButNotTheMusic)
+{
     const SampleHandle tone = load(test::sine(441, 1.0f, 0.5f), LOOP_NORMAL);
     const Channel effect = audio.playSound(FREE, tone);
     render(0.2);
@@ -209,7 +227,8 @@ TEST_F(Loopback, PausingAllChannelsHoldsTheSamplesButNotTheMusic) {
     ASSERT_TRUE(audio.setPaused(ALL_CHANNELS, true));
     render(0.3);
     EXPECT_LT(level(0.22, 0.5), 1e-5) << "the sample waits";
-    const Channel music = audio.streamPlay(FREE, audio.streamOpen(write(test::sine(882, 1.0f, 0.5f, 2), ".wav"), LOOP_NORMAL));
+    const Channel music =
+        audio.streamPlay(FREE, audio.streamOpen(write(test::sine(882, 1.0f, 0.5f, 2), ".wav"), LOOP_NORMAL));
     ASSERT_NE(music, NO_CHANNEL);
     render(0.5);
     const double musicAlone = level(0.6, 1.0);
@@ -226,9 +245,11 @@ TEST_F(Loopback, PausingAllChannelsHoldsTheSamplesButNotTheMusic) {
     audio.stopSound(music);
 }
 
-TEST_F(Loopback, TwoDimensionalSamplesIgnoreTheListenerAndKeepTheirChannels) {
+TEST_F(Loopback, TwoDimensionalSamplesIgnoreTheListenerAndKeepTheirChannels)
+{
     test::Pcm leftOnly = test::sine(441, 0.5f, 0.5f, 2);
-    for (std::size_t i = 1; i < leftOnly.samples.size(); i += 2) leftOnly.samples[i] = 0.0f;
+    for (std::size_t i = 1; i < leftOnly.samples.size(); i += 2)
+        leftOnly.samples[i] = 0.0f;
     const SampleHandle stereo = load(leftOnly, LOOP_OFF);
     const Channel channel = audio.playSound(FREE, stereo);
     EXPECT_FALSE(audio.set3DAttributes(channel, {100, 0, 0}, {}));
@@ -238,14 +259,17 @@ TEST_F(Loopback, TwoDimensionalSamplesIgnoreTheListenerAndKeepTheirChannels) {
     EXPECT_LT(channelLevel(1, 0.05, 0.3), 1e-4);
 }
 
-TEST_F(Loopback, AStereoFileLoadedForThreeDimensionsIsMixedDownAndPlacedInSpace) {
+TEST_F(Loopback, AStereoFileLoadedForThreeDimensionsIsMixedDownAndPlacedInSpace)
+{
     test::Pcm leftOnly = test::sine(441, 0.5f, 0.5f, 2);
-    for (std::size_t i = 1; i < leftOnly.samples.size(); i += 2) leftOnly.samples[i] = 0.0f;
+    for (std::size_t i = 1; i < leftOnly.samples.size(); i += 2)
+        leftOnly.samples[i] = 0.0f;
     renderAndStop(playAt(load(leftOnly, HW3D | LOOP_OFF), {5, 0, 0}), 0.3);
     EXPECT_GT(channelLevel(1, 0.05, 0.3), 2.0 * channelLevel(0, 0.05, 0.3));
 }
 
-TEST_F(Loopback, WhenEveryVoiceIsBusyTheOldestPlainSoundGivesWay) {
+TEST_F(Loopback, WhenEveryVoiceIsBusyTheOldestPlainSoundGivesWay)
+{
     start(2);
     const SampleHandle loop = load(test::sine(441, 1.0f, 0.5f), LOOP_NORMAL);
     const SampleHandle plain = load(test::sine(441, 1.0f, 0.5f), LOOP_OFF);
@@ -263,7 +287,8 @@ TEST_F(Loopback, WhenEveryVoiceIsBusyTheOldestPlainSoundGivesWay) {
     EXPECT_FALSE(diagnostics.empty());
 }
 
-TEST_F(Loopback, AFreedSampleStopsItsVoicesAndClosingMakesEveryHandleStale) {
+TEST_F(Loopback, AFreedSampleStopsItsVoicesAndClosingMakesEveryHandleStale)
+{
     const SampleHandle tone = load(test::sine(441, 1.0f, 0.5f), LOOP_NORMAL);
     const Channel channel = audio.playSound(FREE, tone);
     ASSERT_TRUE(audio.sampleFree(tone));
@@ -281,7 +306,8 @@ TEST_F(Loopback, AFreedSampleStopsItsVoicesAndClosingMakesEveryHandleStale) {
     EXPECT_FALSE(audio.sampleFree(kept));
 }
 
-TEST_F(Loopback, UnreadableFilesGiveEmptyHandlesAndSilence) {
+TEST_F(Loopback, UnreadableFilesGiveEmptyHandlesAndSilence)
+{
     const std::string empty = folder.path("empty.wav");
     const std::string text = folder.path("notes.mp3");
     const std::string truncated = folder.path("truncated.wav");
@@ -298,13 +324,15 @@ TEST_F(Loopback, UnreadableFilesGiveEmptyHandlesAndSilence) {
     }
     EXPECT_EQ(audio.playSound(FREE, 0), NO_CHANNEL);
     EXPECT_EQ(audio.streamPlay(FREE, 0), NO_CHANNEL);
-    for (bool paused : {true, false}) EXPECT_FALSE(audio.setPaused(NO_CHANNEL, paused));
+    for (bool paused : {true, false})
+        EXPECT_FALSE(audio.setPaused(NO_CHANNEL, paused));
     EXPECT_FALSE(audio.stopSound(NO_CHANNEL));
     render(0.1);
     EXPECT_EQ(level(0.0, 0.1), 0.0);
 }
 
-TEST_F(Loopback, MusicStreamsPlayWithoutGapsAndLoopOrEnd) {
+TEST_F(Loopback, MusicStreamsPlayWithoutGapsAndLoopOrEnd)
+{
     struct Case {
         const char* extension;
         unsigned mode;

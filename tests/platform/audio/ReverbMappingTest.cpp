@@ -16,7 +16,8 @@ struct PresetCase {
 };
 
 // The library's presets carry four decimals.
-void expectSameReverb(const EFXEAXREVERBPROPERTIES& actual, const EFXEAXREVERBPROPERTIES& expected) {
+void expectSameReverb(const EFXEAXREVERBPROPERTIES& actual, const EFXEAXREVERBPROPERTIES& expected)
+{
     constexpr float tolerance = 5e-5f;
     EXPECT_NEAR(actual.flDensity, expected.flDensity, tolerance);
     EXPECT_NEAR(actual.flDiffusion, expected.flDiffusion, tolerance);
@@ -45,7 +46,8 @@ void expectSameReverb(const EFXEAXREVERBPROPERTIES& actual, const EFXEAXREVERBPR
     EXPECT_EQ(actual.iDecayHFLimit, expected.iDecayHFLimit);
 }
 
-TEST(ReverbMapping, OurRoomsAreTheStandardPresets) {
+TEST(ReverbMapping, OurRoomsAreTheStandardPresets)
+{
     const PresetCase cases[] = {
         {"room", REVERB_PRESET_ROOM, 2, 1.9f, EFX_REVERB_PRESET_ROOM},
         {"auditorium", REVERB_PRESET_AUDITORIUM, 6, 21.6f, EFX_REVERB_PRESET_AUDITORIUM},
@@ -60,7 +62,8 @@ TEST(ReverbMapping, OurRoomsAreTheStandardPresets) {
     }
 }
 
-TEST(ReverbMapping, ValuesOutsideTheEffectsRangesAreClamped) {
+TEST(ReverbMapping, ValuesOutsideTheEffectsRangesAreClamped)
+{
     ReverbProperties wild;
     wild.environmentSize = 100.0f;
     wild.room = 600;

@@ -13,22 +13,23 @@ namespace {
 using test::Pcm;
 
 // One frame of constant values per channel, repeated.
-Pcm constantFrames(std::vector<float> frame, std::size_t count) {
+Pcm constantFrames(std::vector<float> frame, std::size_t count)
+{
     Pcm pcm{static_cast<int>(frame.size()), 22050, {}};
-    for (std::size_t i = 0; i < count; ++i) pcm.samples.insert(pcm.samples.end(), frame.begin(), frame.end());
+    for (std::size_t i = 0; i < count; ++i)
+        pcm.samples.insert(pcm.samples.end(), frame.begin(), frame.end());
     return pcm;
 }
 
-TEST(SoundFile, DeliversMonoOrStereoAsAskedAndMixesDownTheRest) {
+TEST(SoundFile, DeliversMonoOrStereoAsAskedAndMixesDownTheRest)
+{
     struct Case {
         std::vector<float> frame;
         bool mono;
         std::vector<int> expected;  // one frame as 16-bit values
     } cases[] = {
-        {{0.5f}, false, {16384}},
-        {{0.5f, -0.25f}, false, {16384, -8192}},
-        {{0.5f, -0.25f}, true, {4096}},
-        {{0.5f, 0.25f, -0.75f}, false, {0}},
+        {{0.5f}, false, {16384}},           {{0.5f, -0.25f}, false, {16384, -8192}},
+        {{0.5f, -0.25f}, true, {4096}},     {{0.5f, 0.25f, -0.75f}, false, {0}},
         {{0.5f, 0.25f, -0.75f}, true, {0}},
     };
     test::TempFolder folder;
@@ -50,7 +51,8 @@ TEST(SoundFile, DeliversMonoOrStereoAsAskedAndMixesDownTheRest) {
     }
 }
 
-TEST(SoundFile, ReadsMp3) {
+TEST(SoundFile, ReadsMp3)
+{
     test::TempFolder folder;
     const std::string path = folder.path("tone.mp3");
     test::writeMp3(path, test::sine(440.0f, 0.5f, 0.5f, 2));
@@ -64,7 +66,8 @@ TEST(SoundFile, ReadsMp3) {
     EXPECT_EQ(file->read(frame, 1), 1u);
 }
 
-TEST(SoundFile, FilesThatAreNotSoundAreRefusedWithTheirName) {
+TEST(SoundFile, FilesThatAreNotSoundAreRefusedWithTheirName)
+{
     test::TempFolder folder;
     test::writeBytes(folder.path("empty.wav"), "");
     test::writeBytes(folder.path("text.wav"), "This is not a sound file at all, only some words.");
@@ -76,7 +79,8 @@ TEST(SoundFile, FilesThatAreNotSoundAreRefusedWithTheirName) {
     }
 }
 
-TEST(SoundFile, ATruncatedFileGivesTheFramesItHolds) {
+TEST(SoundFile, ATruncatedFileGivesTheFramesItHolds)
+{
     test::TempFolder folder;
     const std::string whole = folder.path("whole.wav");
     test::writeWav(whole, constantFrames({0.5f}, 10000));

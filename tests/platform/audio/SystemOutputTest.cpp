@@ -15,7 +15,8 @@
 namespace QEL::audio {
 namespace {
 
-TEST(SystemOutput, DriversAreNamedAndOutOfRangeIndicesAreRefused) {
+TEST(SystemOutput, DriversAreNamedAndOutOfRangeIndicesAreRefused)
+{
     OpenALBackend audio(OpenALBackend::Target::systemDevice);
     EXPECT_TRUE(audio.setOutput(OUTPUT_SYSTEM));
     const int count = audio.numDrivers();
@@ -30,7 +31,8 @@ TEST(SystemOutput, DriversAreNamedAndOutOfRangeIndicesAreRefused) {
     }
 }
 
-TEST(SystemOutput, MusicPlaysOutInRealTimeWithOrWithoutADevice) {
+TEST(SystemOutput, MusicPlaysOutInRealTimeWithOrWithoutADevice)
+{
     test::TempFolder folder;
     const std::string path = folder.path("short.wav");
     test::writeWav(path, test::sine(441, 0.2f, 0.5f, 2));
@@ -50,7 +52,8 @@ TEST(SystemOutput, MusicPlaysOutInRealTimeWithOrWithoutADevice) {
 // The game sets its reverb the moment sound starts, while the mix is already running and
 // the rest of start-up allocates heavily. The mix must not write into memory it no longer
 // owns; a fault shows as a crash in one start of several.
-TEST(SystemOutput, SurvivesReverbSetAtStartWhileTheProgramAllocates) {
+TEST(SystemOutput, SurvivesReverbSetAtStartWhileTheProgramAllocates)
+{
     for (int start = 0; start < 20; ++start) {
         OpenALBackend audio(OpenALBackend::Target::systemDevice);
         ASSERT_TRUE(audio.init(44100, 16, 0));
@@ -58,7 +61,8 @@ TEST(SystemOutput, SurvivesReverbSetAtStartWhileTheProgramAllocates) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
         while (std::chrono::steady_clock::now() < until) {
             std::vector<std::string> churn;
-            for (int i = 0; i < 2000; ++i) churn.emplace_back(20 + i % 97, 'x');
+            for (int i = 0; i < 2000; ++i)
+                churn.emplace_back(20 + i % 97, 'x');
         }
         audio.close();
     }

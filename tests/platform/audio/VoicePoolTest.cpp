@@ -7,7 +7,8 @@ namespace {
 
 const auto allSounding = [](const Voice&) { return true; };
 
-TEST(VoicePool, TakesIdleVoicesThenTheOldestNonLoopingSample) {
+TEST(VoicePool, TakesIdleVoicesThenTheOldestNonLoopingSample)
+{
     VoicePool pool({10, 11, 12});
     Voice* first = pool.claim(Voice::Use::sample, allSounding);
     Voice* looping = pool.claim(Voice::Use::sample, allSounding);
@@ -22,7 +23,8 @@ TEST(VoicePool, TakesIdleVoicesThenTheOldestNonLoopingSample) {
     EXPECT_EQ(pool.claim(Voice::Use::sample, allSounding), nullptr);
 }
 
-TEST(VoicePool, AVoiceWhoseSampleHasEndedIsTakenBeforeAnyIsStolen) {
+TEST(VoicePool, AVoiceWhoseSampleHasEndedIsTakenBeforeAnyIsStolen)
+{
     VoicePool pool({10, 11});
     pool.claim(Voice::Use::sample, allSounding);
     Voice* ended = pool.claim(Voice::Use::sample, allSounding);
@@ -30,7 +32,8 @@ TEST(VoicePool, AVoiceWhoseSampleHasEndedIsTakenBeforeAnyIsStolen) {
     EXPECT_EQ(pool.claim(Voice::Use::sample, onlyFirstSounds), ended);
 }
 
-TEST(VoicePool, AChannelNamesOnlyTheSoundItWasGivenFor) {
+TEST(VoicePool, AChannelNamesOnlyTheSoundItWasGivenFor)
+{
     VoicePool pool({10, 11});
     Voice* voice = pool.claim(Voice::Use::sample, allSounding);
     const Channel earlier = pool.channelOf(*voice);
@@ -47,7 +50,8 @@ TEST(VoicePool, AChannelNamesOnlyTheSoundItWasGivenFor) {
         EXPECT_EQ(pool.find(invalid), nullptr) << invalid;
 }
 
-TEST(VoicePool, ChannelsStayPositiveWhenGenerationsWrap) {
+TEST(VoicePool, ChannelsStayPositiveWhenGenerationsWrap)
+{
     VoicePool pool({10});
     const Channel first = pool.channelOf(*pool.claim(Voice::Use::sample, allSounding));
     bool wrapped = false;

@@ -11,7 +11,8 @@ struct PitchCase {
     uint32_t pitch, rows;
 };
 
-TEST(FormatInfo, RowPitchAndRowCountFollowTexelOrBlockSize) {
+TEST(FormatInfo, RowPitchAndRowCountFollowTexelOrBlockSize)
+{
     const PitchCase cases[] = {
         {Format::A8R8G8B8, 256, 256, 1024, 256},
         {Format::R5G6B5, 3, 5, 6, 5},
@@ -27,7 +28,8 @@ TEST(FormatInfo, RowPitchAndRowCountFollowTexelOrBlockSize) {
     }
 }
 
-TEST(FormatInfo, MipChainsHalveDownToOne) {
+TEST(FormatInfo, MipChainsHalveDownToOne)
+{
     EXPECT_EQ(fullChainLevels(256, 256), 9u);
     EXPECT_EQ(fullChainLevels(128, 128), 8u);
     EXPECT_EQ(fullChainLevels(8, 8, 8), 4u);

@@ -11,14 +11,16 @@ namespace {
 
 class GLAdapterTest : public GLDeviceTest {};
 
-TEST_F(GLAdapterTest, ModesAreTheDisplaysOwnAndCommonSizesUpToTheDesktop) {
+TEST_F(GLAdapterTest, ModesAreTheDisplaysOwnAndCommonSizesUpToTheDesktop)
+{
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     const uint32_t count = adapter->getAdapterModeCount(Format::X8R8G8B8);
     EXPECT_EQ(adapter->getAdapterModeCount(Format::R5G6B5), count);
     EXPECT_EQ(adapter->getAdapterModeCount(Format::A8R8G8B8), 0u);
     std::vector<DisplayMode> modes(count);
-    for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(adapter->enumAdapterModes(Format::X8R8G8B8, i, modes[i]), Result::Ok);
+    for (uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(adapter->enumAdapterModes(Format::X8R8G8B8, i, modes[i]), Result::Ok);
     EXPECT_EQ(adapter->enumAdapterModes(Format::X8R8G8B8, count, modes[0]), Result::InvalidCall);
 
     auto has = [&](uint32_t w, uint32_t h) {
@@ -38,7 +40,8 @@ TEST_F(GLAdapterTest, ModesAreTheDisplaysOwnAndCommonSizesUpToTheDesktop) {
     }
 }
 
-TEST_F(GLAdapterTest, CapsAndMultisampling) {
+TEST_F(GLAdapterTest, CapsAndMultisampling)
+{
     Caps caps;
     ASSERT_EQ(adapter->getDeviceCaps(DeviceType::Hal, caps), Result::Ok);
     EXPECT_EQ(caps.vertexShaderVersion, vertexShaderVersion(3, 0));
@@ -47,9 +50,9 @@ TEST_F(GLAdapterTest, CapsAndMultisampling) {
     EXPECT_EQ(caps.maxActiveLights, 8u);
     EXPECT_GE(caps.maxTextureWidth, 2048u);
     uint32_t quality = 0;
-    EXPECT_EQ(adapter->checkDeviceMultiSampleType(DeviceType::Hal, Format::X8R8G8B8, false, MultisampleType::None,
-                                                  &quality),
-              Result::Ok);
+    EXPECT_EQ(
+        adapter->checkDeviceMultiSampleType(DeviceType::Hal, Format::X8R8G8B8, false, MultisampleType::None, &quality),
+        Result::Ok);
     EXPECT_EQ(quality, 1u);
     EXPECT_EQ(adapter->checkDeviceMultiSampleType(DeviceType::Hal, Format::X8R8G8B8, true, samples(4), nullptr),
               Result::NotAvailable);
@@ -57,7 +60,8 @@ TEST_F(GLAdapterTest, CapsAndMultisampling) {
 
 // Asked for shader model 2, the same GL reports the versions of a pixel shader 2.0 device
 // and offers everything else as before.
-TEST_F(GLAdapterTest, ShaderModel2ReportsVertex11AndPixel20) {
+TEST_F(GLAdapterTest, ShaderModel2ReportsVertex11AndPixel20)
+{
     const std::unique_ptr<Adapter> older = createOpenGLAdapter(ShaderModel::Two);
     ASSERT_NE(older, nullptr);
     Caps caps, own;

@@ -13,23 +13,29 @@ namespace {
 using gl::GLSurface;
 
 // GL_TEXTURE_2D is no capability of a core context.
-void wrongGLCall() { glEnable(GL_TEXTURE_2D); }
+void wrongGLCall()
+{
+    glEnable(GL_TEXTURE_2D);
+}
 
 class GLErrorCheckTest : public GLDeviceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // The GL's driver runs threads of its own: the dying child starts afresh.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         GLDeviceTest::SetUp();
     }
 };
 
-TEST_F(GLErrorCheckTest, AWrongCallAbortsNamingTheDriversMessage) {
+TEST_F(GLErrorCheckTest, AWrongCallAbortsNamingTheDriversMessage)
+{
     ASSERT_TRUE(gl::stopOnGLErrors()) << "the context offers no debug output";
     EXPECT_DEATH(wrongGLCall(), "GL error [0-9]+: GL_INVALID_ENUM in glEnable");
 }
 
-TEST_F(GLErrorCheckTest, AShaderThatFailsToCompileIsLeftToItsCompiler) {
+TEST_F(GLErrorCheckTest, AShaderThatFailsToCompileIsLeftToItsCompiler)
+{
     ASSERT_TRUE(gl::stopOnGLErrors());
     const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
     const char* text = "#version 330 core\nnot a shader";
@@ -41,7 +47,8 @@ TEST_F(GLErrorCheckTest, AShaderThatFailsToCompileIsLeftToItsCompiler) {
     EXPECT_EQ(compiled, GL_FALSE);
 }
 
-TEST_F(GLErrorCheckTest, TheDevicesContextStopsAtAWrongCallInCheckedBuildsOnly) {
+TEST_F(GLErrorCheckTest, TheDevicesContextStopsAtAWrongCallInCheckedBuildsOnly)
+{
     if constexpr (gl::glErrorsStopTheProgram) {
         EXPECT_DEATH(wrongGLCall(), "GL error [0-9]+: GL_INVALID_ENUM");
     } else {
@@ -57,7 +64,8 @@ struct TargetCase {
     Result expected;
 };
 
-TEST_F(GLErrorCheckTest, ARenderTargetIsDrawableOnlyWithAnImage) {
+TEST_F(GLErrorCheckTest, ARenderTargetIsDrawableOnlyWithAnImage)
+{
     const TargetCase cases[] = {
         {"image defined", true, Result::Ok},
         {"no image", false, Result::NotAvailable},
@@ -69,7 +77,8 @@ TEST_F(GLErrorCheckTest, ARenderTargetIsDrawableOnlyWithAnImage) {
         GLuint texture = 0;
         glGenTextures(1, &texture);
         shared->cache.bindTexture(0, GL_TEXTURE_2D, texture);
-        if (target.defined) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        if (target.defined)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         {
             GLSurface surface(shared, desc, GLSurface::Image{texture, GL_TEXTURE_2D, 0}, format, nullptr);
             EXPECT_EQ(surface.checkTarget(), target.expected) << target.name;

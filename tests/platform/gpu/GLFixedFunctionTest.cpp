@@ -15,7 +15,8 @@ using TSS = TextureStageState;
 class GLFixedFunctionTest : public GLDeviceTest {
 protected:
     // A quad of half-size `half` in the plane z = `z`, facing the camera (normal -z).
-    void drawFacingQuad(float half, float z, Color diffuse = 0xFFFFFFFF) {
+    void drawFacingQuad(float half, float z, Color diffuse = 0xFFFFFFFF)
+    {
         const float n[] = {0, 0, -1};
         drawQuad({LitVertex{-half, half, z, n[0], n[1], n[2], diffuse, 0, 0},
                   LitVertex{half, half, z, n[0], n[1], n[2], diffuse, 1, 0},
@@ -23,14 +24,16 @@ protected:
                   LitVertex{-half, -half, z, n[0], n[1], n[2], diffuse, 0, 1}});
     }
 
-    void whiteMaterial() {
+    void whiteMaterial()
+    {
         Material material;
         material.diffuse = {1, 1, 1, 1};
         device->setMaterial(material);
         device->setRenderState(RS::DiffuseMaterialSource, static_cast<uint32_t>(MaterialColorSource::Material));
     }
 
-    void perspective() {
+    void perspective()
+    {
         // Left-handed perspective with 90 degrees of view, near 1, far 100: w is the view depth.
         Matrix projection;
         const float far = 100, near = 1;
@@ -42,7 +45,8 @@ protected:
     }
 };
 
-TEST_F(GLFixedFunctionTest, PointLightFadesWithDistanceAndStopsAtItsRange) {
+TEST_F(GLFixedFunctionTest, PointLightFadesWithDistanceAndStopsAtItsRange)
+{
     setOrthographic();
     whiteMaterial();
     device->setRenderState(RS::Lighting, 1);
@@ -73,7 +77,8 @@ TEST_F(GLFixedFunctionTest, PointLightFadesWithDistanceAndStopsAtItsRange) {
     EXPECT_NEAR(1 / (1 + 3.98f), 0.2f, 0.001f);
 }
 
-TEST_F(GLFixedFunctionTest, DirectionalLightWithVertexColourAndAmbient) {
+TEST_F(GLFixedFunctionTest, DirectionalLightWithVertexColourAndAmbient)
+{
     setOrthographic();
     device->setRenderState(RS::Lighting, 1);
     device->setRenderState(RS::Ambient, 0xFF202020);
@@ -98,7 +103,8 @@ TEST_F(GLFixedFunctionTest, DirectionalLightWithVertexColourAndAmbient) {
                      1);
 }
 
-TEST_F(GLFixedFunctionTest, SpecularAndSpotLights) {
+TEST_F(GLFixedFunctionTest, SpecularAndSpotLights)
+{
     setOrthographic();
     device->setRenderState(RS::Lighting, 1);
     device->setRenderState(RS::SpecularEnable, 1);
@@ -154,7 +160,8 @@ TEST_F(GLFixedFunctionTest, SpecularAndSpotLights) {
     }
 }
 
-TEST_F(GLFixedFunctionTest, PointSizeAndSpriteCoordinates) {
+TEST_F(GLFixedFunctionTest, PointSizeAndSpriteCoordinates)
+{
     auto texture = solidTexture({0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF}, 2, 2);
     device->setTexture(0, texture.get());
     device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
@@ -175,7 +182,8 @@ TEST_F(GLFixedFunctionTest, PointSizeAndSpriteCoordinates) {
     EXPECT_RGBA_NEAR(pixel(45, 32), (Rgba{0, 0, 0, 255}), 0);
 }
 
-TEST_F(GLFixedFunctionTest, FogModesAtAKnownDistance) {
+TEST_F(GLFixedFunctionTest, FogModesAtAKnownDistance)
+{
     perspective();
     device->setRenderState(RS::FogEnable, 1);
     device->setRenderState(RS::FogColor, 0xFF0000FF);
@@ -235,29 +243,35 @@ struct StageCase {
     std::function<float(int channel)> expected;
 };
 
-std::vector<StageSetting> both(uint32_t stage, TextureOp op, uint32_t arg1, uint32_t arg2, uint32_t arg0 = 1) {
+std::vector<StageSetting> both(uint32_t stage, TextureOp op, uint32_t arg1, uint32_t arg2, uint32_t arg0 = 1)
+{
     const auto code = static_cast<uint32_t>(op);
-    return {{stage, TextureStageState::ColorOp, code},  {stage, TextureStageState::ColorArg1, arg1},
+    return {{stage, TextureStageState::ColorOp, code},   {stage, TextureStageState::ColorArg1, arg1},
             {stage, TextureStageState::ColorArg2, arg2}, {stage, TextureStageState::ColorArg0, arg0},
-            {stage, TextureStageState::AlphaOp, code},  {stage, TextureStageState::AlphaArg1, arg1},
+            {stage, TextureStageState::AlphaOp, code},   {stage, TextureStageState::AlphaArg1, arg1},
             {stage, TextureStageState::AlphaArg2, arg2}, {stage, TextureStageState::AlphaArg0, arg0}};
 }
 
-std::vector<StageSetting> operator+(std::vector<StageSetting> a, const std::vector<StageSetting>& b) {
+std::vector<StageSetting> operator+(std::vector<StageSetting> a, const std::vector<StageSetting>& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
+TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours)
+{
     auto texture = solidTexture({0x99CC6633}, 1, 1);
     device->setTexture(0, texture.get());
     device->setRenderState(RS::TextureFactor, 0xCC336699);
     namespace ta = textureArg;
     auto binary = [](auto f) { return [f](int c) { return f(tex[c], dif[c]); }; };
     const std::vector<StageCase> cases = {
-        {"select 1", both(0, TextureOp::SelectArg1, ta::Texture, ta::Diffuse), binary([](float t, float) { return t; })},
-        {"select 2", both(0, TextureOp::SelectArg2, ta::Texture, ta::Diffuse), binary([](float, float d) { return d; })},
-        {"modulate", both(0, TextureOp::Modulate, ta::Texture, ta::Diffuse), binary([](float t, float d) { return t * d; })},
+        {"select 1", both(0, TextureOp::SelectArg1, ta::Texture, ta::Diffuse),
+         binary([](float t, float) { return t; })},
+        {"select 2", both(0, TextureOp::SelectArg2, ta::Texture, ta::Diffuse),
+         binary([](float, float d) { return d; })},
+        {"modulate", both(0, TextureOp::Modulate, ta::Texture, ta::Diffuse),
+         binary([](float t, float d) { return t * d; })},
         {"modulate 2x", both(0, TextureOp::Modulate2x, ta::Texture, ta::Diffuse),
          binary([](float t, float d) { return 2 * t * d; })},
         {"modulate 4x", both(0, TextureOp::Modulate4x, ta::Texture, ta::Diffuse),
@@ -267,7 +281,8 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
          binary([](float t, float d) { return t + d - 0.5f; })},
         {"add signed 2x", both(0, TextureOp::AddSigned2x, ta::Texture, ta::Diffuse),
          binary([](float t, float d) { return 2 * (t + d - 0.5f); })},
-        {"subtract", both(0, TextureOp::Subtract, ta::Texture, ta::Diffuse), binary([](float t, float d) { return t - d; })},
+        {"subtract", both(0, TextureOp::Subtract, ta::Texture, ta::Diffuse),
+         binary([](float t, float d) { return t - d; })},
         {"add smooth", both(0, TextureOp::AddSmooth, ta::Texture, ta::Diffuse),
          binary([](float t, float d) { return t + d - t * d; })},
         {"blend diffuse alpha", both(0, TextureOp::BlendDiffuseAlpha, ta::Texture, ta::Diffuse),
@@ -281,7 +296,8 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
         {"dot product", both(0, TextureOp::DotProduct3, ta::Texture, ta::Diffuse),
          [](int) {
              float sum = 0;
-             for (int c = 0; c < 3; ++c) sum += (tex[c] - 0.5f) * (dif[c] - 0.5f);
+             for (int c = 0; c < 3; ++c)
+                 sum += (tex[c] - 0.5f) * (dif[c] - 0.5f);
              return 4 * sum;
          }},
         {"complement", both(0, TextureOp::Modulate, ta::Texture | ta::Complement, ta::Diffuse),
@@ -291,7 +307,8 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
         {"specular and factor", both(0, TextureOp::Add, ta::Specular, ta::TFactor),
          [](int c) { return specularColour[c] + factor[c]; }},
         {"current then temporary",
-         both(0, TextureOp::SelectArg1, ta::Texture, ta::Diffuse) + std::vector<StageSetting>{{0, TSS::ResultArg, ta::Temp}} +
+         both(0, TextureOp::SelectArg1, ta::Texture, ta::Diffuse) +
+             std::vector<StageSetting>{{0, TSS::ResultArg, ta::Temp}} +
              both(1, TextureOp::Modulate, ta::Temp, ta::Current),
          binary([](float t, float d) { return t * d; })},
     };
@@ -319,8 +336,9 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
             drawScreenQuad(0, 0, 64, 64, 0, 0x808040BF, 0xFF19334C);
             const bool dot = std::string(c.name) == "dot product";
             const int a = channel(dot ? c.expected(0) : c.expected(3));
-            const Rgba expected = alpha ? Rgba{a, a, a, 255}
-                                        : Rgba{channel(c.expected(0)), channel(c.expected(1)), channel(c.expected(2)), 255};
+            const Rgba expected =
+                alpha ? Rgba{a, a, a, 255}
+                      : Rgba{channel(c.expected(0)), channel(c.expected(1)), channel(c.expected(2)), 255};
             SCOPED_TRACE(alpha ? "alpha" : "colour");
             EXPECT_RGBA_NEAR(pixel(32, 32), expected, 2);
         }
@@ -330,7 +348,8 @@ TEST_F(GLFixedFunctionTest, EveryStageOperationOnKnownColours) {
 }  // namespace
 // A stage that reads the texture of a stage without one passes the current colour on,
 // whatever its operation.
-TEST_F(GLFixedFunctionTest, StageReadingAMissingTexturePassesTheCurrentColour) {
+TEST_F(GLFixedFunctionTest, StageReadingAMissingTexturePassesTheCurrentColour)
+{
     device->setRenderState(RS::TextureFactor, 0xCC336699);
     namespace ta = textureArg;
     const std::vector<StageSetting> cases[] = {
@@ -339,7 +358,8 @@ TEST_F(GLFixedFunctionTest, StageReadingAMissingTexturePassesTheCurrentColour) {
     };
     for (const auto& settings : cases) {
         SCOPED_TRACE(settings.size());
-        for (const StageSetting& setting : settings) device->setTextureStageState(setting.stage, setting.state, setting.value);
+        for (const StageSetting& setting : settings)
+            device->setTextureStageState(setting.stage, setting.state, setting.value);
         drawScreenQuad(0, 0, 64, 64, 0, 0x808040BF);
         EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{128, 64, 191, 255}), 1);
     }

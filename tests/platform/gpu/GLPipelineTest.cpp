@@ -9,7 +9,8 @@ using RS = RenderState;
 
 class GLPipelineTest : public GLDeviceTest {};
 
-TEST_F(GLPipelineTest, ClearFillsTheViewportWithTheColour) {
+TEST_F(GLPipelineTest, ClearFillsTheViewportWithTheColour)
+{
     ASSERT_EQ(device->clear(clearFlags::Target, 0xFF336699, 1, 0), Result::Ok);
     ASSERT_EQ(device->setViewport({8, 8, 16, 16, 0, 1}), Result::Ok);
     ASSERT_EQ(device->clear(clearFlags::Target, 0xFFFF0000, 1, 0), Result::Ok);
@@ -19,7 +20,8 @@ TEST_F(GLPipelineTest, ClearFillsTheViewportWithTheColour) {
 
 // Direct3D puts pixel centres on integer coordinates: a square from 8.25 to 16.25 covers
 // the pixels 9 to 16, drawn from screen positions and from transformed ones alike.
-TEST_F(GLPipelineTest, PixelCentresLieOnIntegerCoordinates) {
+TEST_F(GLPipelineTest, PixelCentresLieOnIntegerCoordinates)
+{
     drawScreenQuad(8.25f, 8.25f, 16.25f, 16.25f, 0, 0xFFFFFFFF);
     setOrthographic();
     const auto clipX = [](float x) { return x / 32 - 1; };
@@ -39,7 +41,8 @@ TEST_F(GLPipelineTest, PixelCentresLieOnIntegerCoordinates) {
     }
 }
 
-TEST_F(GLPipelineTest, NearerTriangleWinsWhicheverIsDrawnFirst) {
+TEST_F(GLPipelineTest, NearerTriangleWinsWhicheverIsDrawnFirst)
+{
     device->setRenderState(RS::ZEnable, 1);
     device->setRenderState(RS::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
     drawScreenQuad(0, 0, 32, 64, 0.3f, 0xFFFF0000);   // near, left half
@@ -55,19 +58,21 @@ TEST_F(GLPipelineTest, NearerTriangleWinsWhicheverIsDrawnFirst) {
     EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{255, 255, 255, 255}), 0);
 }
 
-TEST_F(GLPipelineTest, CullModesRemoveTrianglesByTheirScreenWinding) {
+TEST_F(GLPipelineTest, CullModesRemoveTrianglesByTheirScreenWinding)
+{
     struct Case {
         CullMode mode;
         bool clockwiseShown, counterClockwiseShown;
     };
-    for (const Case c : {Case{CullMode::None, true, true}, Case{CullMode::Ccw, true, false},
-                          Case{CullMode::Cw, false, true}}) {
+    for (const Case c :
+         {Case{CullMode::None, true, true}, Case{CullMode::Ccw, true, false}, Case{CullMode::Cw, false, true}}) {
         device->clear(clearFlags::Target, 0xFF000000, 1, 0);
         device->setRenderState(RS::CullMode, static_cast<uint32_t>(c.mode));
         // Left: clockwise on the screen (y grows downwards). Right: counter-clockwise.
-        const ScreenVertex clockwise[] = {{4, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {28, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                                          {4, 60, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
-        const ScreenVertex counter[] = {{36, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {36, 60, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+        const ScreenVertex clockwise[] = {
+            {4, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {28, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {4, 60, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
+        const ScreenVertex counter[] = {{36, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                                        {36, 60, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                         {60, 4, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
         drawVertices(clockwise, sizeof clockwise, sizeof(ScreenVertex), screenDeclaration.get(), 1);
         drawVertices(counter, sizeof counter, sizeof(ScreenVertex), screenDeclaration.get(), 1);
@@ -76,7 +81,8 @@ TEST_F(GLPipelineTest, CullModesRemoveTrianglesByTheirScreenWinding) {
     }
 }
 
-TEST_F(GLPipelineTest, TextureRowZeroIsTheTopOfTheScreen) {
+TEST_F(GLPipelineTest, TextureRowZeroIsTheTopOfTheScreen)
+{
     auto texture = solidTexture({0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF}, 2, 2);
     device->setTexture(0, texture.get());
     device->setTextureStageState(0, TextureStageState::ColorArg1, textureArg::Texture);
@@ -85,7 +91,8 @@ TEST_F(GLPipelineTest, TextureRowZeroIsTheTopOfTheScreen) {
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 0, 255, 255}), 0);
 }
 
-TEST_F(GLPipelineTest, BlendModesOfTheGame) {
+TEST_F(GLPipelineTest, BlendModesOfTheGame)
+{
     struct Case {
         Blend source, dest;
         Rgba expected;
@@ -110,7 +117,8 @@ TEST_F(GLPipelineTest, BlendModesOfTheGame) {
     }
 }
 
-TEST_F(GLPipelineTest, AlphaTestComparesWithTheReference) {
+TEST_F(GLPipelineTest, AlphaTestComparesWithTheReference)
+{
     device->setRenderState(RS::AlphaTestEnable, 1);
     device->setRenderState(RS::AlphaRef, 128);
     struct Case {
@@ -130,7 +138,8 @@ TEST_F(GLPipelineTest, AlphaTestComparesWithTheReference) {
     }
 }
 
-TEST_F(GLPipelineTest, ScissorAndColourWriteMaskLimitWhatIsWritten) {
+TEST_F(GLPipelineTest, ScissorAndColourWriteMaskLimitWhatIsWritten)
+{
     device->setRenderState(RS::ScissorTestEnable, 1);
     device->setScissorRect({16, 16, 48, 48});
     device->setRenderState(RS::ColorWriteEnable, colorWrite::Red | colorWrite::Blue);
@@ -139,7 +148,8 @@ TEST_F(GLPipelineTest, ScissorAndColourWriteMaskLimitWhatIsWritten) {
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 255, 255}), 0);
 }
 
-TEST_F(GLPipelineTest, StencilMarksAnAreaThatLaterDrawsTestAgainst) {
+TEST_F(GLPipelineTest, StencilMarksAnAreaThatLaterDrawsTestAgainst)
+{
     device->setRenderState(RS::StencilEnable, 1);
     device->setRenderState(RS::StencilFunc, static_cast<uint32_t>(Cmp::Always));
     device->setRenderState(RS::StencilPass, static_cast<uint32_t>(StencilOp::Replace));

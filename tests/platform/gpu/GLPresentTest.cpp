@@ -48,7 +48,8 @@ protected:
     void TearDown() override
     {
         device.reset();
-        if (window) SDL_DestroyWindow(window);
+        if (window)
+            SDL_DestroyWindow(window);
     }
 
     // The back buffer's left half white with its top 8 rows red, its right half blue.
@@ -74,7 +75,8 @@ protected:
             const auto state = view.viewableWindowState(Title);
             if (state) {
                 pixels = view.readScreen(state->x, state->y, WindowSize, WindowSize);
-                if (pixels[64 * WindowSize + 10] == 0xFFFFFF) break;
+                if (pixels[64 * WindowSize + 10] == 0xFFFFFF)
+                    break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -99,7 +101,8 @@ TEST_P(GLPresent, DoublesThePicturePixelForPixelBetweenBlackBars)
         EXPECT_EQ(at(x, 112), 0u) << x;
         EXPECT_EQ(at(x, 127), 0u) << x;
     }
-    for (int y : {16, 31}) EXPECT_EQ(at(0, y), 0xFF0000u) << "the top rows stay on top, doubled; row " << y;
+    for (int y : {16, 31})
+        EXPECT_EQ(at(0, y), 0xFF0000u) << "the top rows stay on top, doubled; row " << y;
     for (int y : {32, 64, 111}) {
         EXPECT_EQ(at(0, y), 0xFFFFFFu) << y;
         EXPECT_EQ(at(63, y), 0xFFFFFFu) << "the last white pixel, doubled, unmixed with blue; row " << y;

@@ -41,7 +41,8 @@ void main() {
 
 class GLProgramTest : public GLDeviceTest {
 protected:
-    std::unique_ptr<Shader> makeShader(ShaderStage stage, const char* glsl, const char* block) {
+    std::unique_ptr<Shader> makeShader(ShaderStage stage, const char* glsl, const char* block)
+    {
         ShaderCode code;
         code.stage = stage;
         code.glsl = glsl;
@@ -54,7 +55,8 @@ protected:
         return shader;
     }
 
-    void drawClipQuad(Color colour) {
+    void drawClipQuad(Color colour)
+    {
         const LitVertex a{-1, 1, 0.5f, 0, 0, 0, colour, 0, 0}, b{1, 1, 0.5f, 0, 0, 0, colour, 0, 0},
             c{1, -1, 0.5f, 0, 0, 0, colour, 0, 0}, d{-1, -1, 0.5f, 0, 0, 0, colour, 0, 0};
         drawQuad({a, b, c, d});
@@ -63,7 +65,8 @@ protected:
     GLStatistics stats() { return glStatistics(*device).value(); }
 };
 
-TEST_F(GLProgramTest, CompiledVertexProgramFeedsFixedPixelStages) {
+TEST_F(GLProgramTest, CompiledVertexProgramFeedsFixedPixelStages)
+{
     auto vertex = makeShader(ShaderStage::Vertex, vertexProgram, "VertexConstants");
     // The fixed stage samples a 2x2 texture at the program's coordinate (0.25, 0.75): bottom left.
     auto texture = solidTexture({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 2, 2);
@@ -78,7 +81,8 @@ TEST_F(GLProgramTest, CompiledVertexProgramFeedsFixedPixelStages) {
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 128, 255}), 1);
 }
 
-TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTest) {
+TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTest)
+{
     auto pixelShader = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
     ASSERT_EQ(device->setPixelShader(pixelShader.get()), Result::Ok);
     const float tint[4] = {1, 0.5f, 0.25f, 1};
@@ -101,7 +105,8 @@ TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTes
 
 // Passes that draw the same geometry with different programs compare depths for
 // equality, so every generated position must be computed identically.
-TEST(GeneratedVertexProgram, DeclaresAnInvariantPosition) {
+TEST(GeneratedVertexProgram, DeclaresAnInvariantPosition)
+{
     for (bool pretransformed : {false, true}) {
         gl::VertexKey key;
         key.pretransformed = pretransformed;
@@ -109,7 +114,8 @@ TEST(GeneratedVertexProgram, DeclaresAnInvariantPosition) {
     }
 }
 
-TEST_F(GLProgramTest, BadProgramTextIsRefused) {
+TEST_F(GLProgramTest, BadProgramTextIsRefused)
+{
     ShaderCode code;
     code.stage = ShaderStage::Pixel;
     code.glsl = "#version 330 core\nvoid main() { this is not glsl }\n";
@@ -120,7 +126,8 @@ TEST_F(GLProgramTest, BadProgramTextIsRefused) {
     EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
 }
 
-TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey) {
+TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey)
+{
     drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
     const GLStatistics first = stats();
     // The same draw again: no state call, no new program.
@@ -146,7 +153,8 @@ TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey) 
 
 // Programs of one text share a shader object and so their linked programs, while each
 // keeps its own constants; the object stays while any of them lives.
-TEST_F(GLProgramTest, ProgramsOfOneTextShareTheirLinkedProgramButNotTheirConstants) {
+TEST_F(GLProgramTest, ProgramsOfOneTextShareTheirLinkedProgramButNotTheirConstants)
+{
     auto red = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
     auto green = makeShader(ShaderStage::Pixel, pixelProgram, "PixelConstants");
     const float redTint[4] = {1, 0, 0, 1}, greenTint[4] = {0, 1, 0, 1};

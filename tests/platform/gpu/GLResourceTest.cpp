@@ -12,13 +12,15 @@ using TSS = TextureStageState;
 
 class GLResourceTest : public GLDeviceTest {
 protected:
-    void sampleStageZero() {
+    void sampleStageZero()
+    {
         device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
         device->setTextureStageState(0, TSS::AlphaArg1, textureArg::Texture);
     }
 
     // Draws a full-screen quad with three-component coordinates (for cube and volume lookups).
-    void drawWithCoordinates(float s, float t, float r) {
+    void drawWithCoordinates(float s, float t, float r)
+    {
         struct Vertex {
             float x, y, z, rhw;
             float s, t, r;
@@ -34,9 +36,11 @@ protected:
     }
 };
 
-TEST_F(GLResourceTest, RenderToTextureThenSampleIt) {
+TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
+{
     std::unique_ptr<Texture> target;
-    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target), Result::Ok);
+    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
+              Result::Ok);
     Surface* surface = nullptr;
     Surface* backBuffer = nullptr;
     ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
@@ -53,10 +57,12 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt) {
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
 }
 
-TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture) {
+TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture)
+{
     drawScreenQuad(0, 0, 32, 64, 0, 0xFF0000FF);  // left half blue, right half black
     std::unique_ptr<Texture> target;
-    ASSERT_EQ(device->createTexture(16, 16, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default, target), Result::Ok);
+    ASSERT_EQ(device->createTexture(16, 16, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default, target),
+              Result::Ok);
     Surface* surface = nullptr;
     Surface* backBuffer = nullptr;
     target->getSurfaceLevel(0, surface);
@@ -75,7 +81,8 @@ TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture) {
     EXPECT_EQ(device->stretchRect(backBuffer, &outside, surface, nullptr, TextureFilter::Linear), Result::InvalidCall);
 }
 
-TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt) {
+TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
+{
     sampleStageZero();
     // A cube whose faces are told apart by colour: the +x direction reads face 0.
     std::unique_ptr<CubeTexture> cube;
@@ -113,7 +120,8 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt) {
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 255, 255}), 0);
 }
 
-TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea) {
+TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea)
+{
     auto texture = solidTexture(std::vector<Color>(16, 0xFF000000), 4, 4);
     const Rect corner{2, 2, 4, 4};  // bottom right quarter
     LockedRect locked;
@@ -132,7 +140,8 @@ TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea) {
     EXPECT_RGBA_NEAR(pixel(56, 56), (Rgba{255, 255, 255, 255}), 0);
 }
 
-TEST_F(GLResourceTest, BlockCompressedTexturesDecodeOnSampling) {
+TEST_F(GLResourceTest, BlockCompressedTexturesDecodeOnSampling)
+{
     // One DXT1 block: both end colours pure red (0xF800), every index 0.
     std::unique_ptr<Texture> texture;
     ASSERT_EQ(device->createTexture(4, 4, 1, 0, Format::DXT1, Pool::Managed, texture), Result::Ok);
@@ -147,7 +156,8 @@ TEST_F(GLResourceTest, BlockCompressedTexturesDecodeOnSampling) {
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
 }
 
-TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels) {
+TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels)
+{
     device->clear(clearFlags::Target, 0xFF102030, 1, 0);
     Surface* backBuffer = nullptr;
     ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
@@ -164,7 +174,8 @@ TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels) {
     EXPECT_RGBA_NEAR(pixel(6, 3), (Rgba{0x10, 0x20, 0x30, 255}), 0);
 }
 
-TEST_F(GLResourceTest, ResetResizesTheBackBufferAndKeepsResources) {
+TEST_F(GLResourceTest, ResetResizesTheBackBufferAndKeepsResources)
+{
     auto texture = solidTexture({0xFF00FF00}, 1, 1);
     Surface* before = nullptr;
     device->getBackBuffer(before);
@@ -191,7 +202,8 @@ TEST_F(GLResourceTest, ResetResizesTheBackBufferAndKeepsResources) {
 
 // Static buffers keep no copy beside GL's, dynamic ones do; a lock of either sees what the
 // buffer holds: zeros when new, and every byte written before, in or out of the range.
-TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds) {
+TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds)
+{
     for (const uint32_t bufferUsage : {usage::WriteOnly, usage::Dynamic | usage::WriteOnly}) {
         SCOPED_TRACE(bufferUsage);
         std::unique_ptr<VertexBuffer> buffer;
@@ -203,7 +215,8 @@ TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds) {
         ASSERT_EQ(buffer->unlock(), Result::Ok);
 
         ASSERT_EQ(buffer->lock(0, 0, data, 0), Result::Ok);
-        for (uint8_t i = 0; i < 16; ++i) static_cast<uint8_t*>(data)[i] = i;
+        for (uint8_t i = 0; i < 16; ++i)
+            static_cast<uint8_t*>(data)[i] = i;
         ASSERT_EQ(buffer->unlock(), Result::Ok);
         ASSERT_EQ(buffer->lock(4, 4, data, 0), Result::Ok);
         EXPECT_EQ(static_cast<uint8_t*>(data)[0], 4) << "the range as it was";

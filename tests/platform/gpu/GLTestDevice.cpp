@@ -10,22 +10,29 @@ namespace QEL::gpu::test {
 std::unique_ptr<Adapter> GLDeviceTest::adapter;
 void* GLDeviceTest::window = nullptr;
 
-int channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+int channel(float value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
-void GLDeviceTest::SetUpTestSuite() {
+void GLDeviceTest::SetUpTestSuite()
+{
     adapter = createOpenGLAdapter();
     ASSERT_TRUE(adapter) << "no OpenGL 3.3 display (run under scripts/headless.sh)";
     window = SDL_CreateWindow("gpu tests", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
 }
 
-void GLDeviceTest::TearDownTestSuite() {
-    if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+void GLDeviceTest::TearDownTestSuite()
+{
+    if (window)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
     window = nullptr;
     adapter.reset();
 }
 
-void GLDeviceTest::SetUp() {
+void GLDeviceTest::SetUp()
+{
     ASSERT_TRUE(adapter && window);
     PresentParameters parameters;
     parameters.backBufferWidth = width;
@@ -68,7 +75,8 @@ void GLDeviceTest::SetUp() {
               Result::Ok);
 }
 
-void GLDeviceTest::TearDown() {
+void GLDeviceTest::TearDown()
+{
     vertexBuffer.reset();
     screenDeclaration.reset();
     litDeclaration.reset();
@@ -76,7 +84,8 @@ void GLDeviceTest::TearDown() {
 }
 
 void GLDeviceTest::drawVertices(const void* vertices, uint32_t bytes, uint32_t stride, VertexDeclaration* declaration,
-                                uint32_t triangles) {
+                                uint32_t triangles)
+{
     void* data = nullptr;
     ASSERT_EQ(vertexBuffer->lock(0, bytes, data, lock::Discard), Result::Ok);
     std::memcpy(data, vertices, bytes);
@@ -87,7 +96,8 @@ void GLDeviceTest::drawVertices(const void* vertices, uint32_t bytes, uint32_t s
 }
 
 void GLDeviceTest::drawScreenQuad(float left, float top, float right, float bottom, float z, Color diffuse,
-                                  Color specular, float u0, float v0, float u1, float v1) {
+                                  Color specular, float u0, float v0, float u1, float v1)
+{
     const ScreenVertex a{left, top, z, 1, diffuse, specular, u0, v0};
     const ScreenVertex b{right, top, z, 1, diffuse, specular, u1, v0};
     const ScreenVertex c{right, bottom, z, 1, diffuse, specular, u1, v1};
@@ -96,13 +106,15 @@ void GLDeviceTest::drawScreenQuad(float left, float top, float right, float bott
     drawVertices(vertices, sizeof vertices, sizeof(ScreenVertex), screenDeclaration.get(), 2);
 }
 
-void GLDeviceTest::drawQuad(const std::array<LitVertex, 4>& q) {
+void GLDeviceTest::drawQuad(const std::array<LitVertex, 4>& q)
+{
     const LitVertex vertices[] = {q[0], q[1], q[2], q[0], q[2], q[3]};
     drawVertices(vertices, sizeof vertices, sizeof(LitVertex), litDeclaration.get(), 2);
 }
 
 std::unique_ptr<Texture> GLDeviceTest::solidTexture(const std::vector<Color>& texels, uint32_t texWidth,
-                                                    uint32_t texHeight) {
+                                                    uint32_t texHeight)
+{
     std::unique_ptr<Texture> texture;
     EXPECT_EQ(device->createTexture(texWidth, texHeight, 1, 0, Format::A8R8G8B8, Pool::Managed, texture), Result::Ok);
     LockedRect locked;
@@ -113,13 +125,15 @@ std::unique_ptr<Texture> GLDeviceTest::solidTexture(const std::vector<Color>& te
     return texture;
 }
 
-Rgba GLDeviceTest::pixel(uint32_t x, uint32_t y) {
+Rgba GLDeviceTest::pixel(uint32_t x, uint32_t y)
+{
     const std::vector<uint8_t> image = device->readBackBuffer(PixelOrder::RGBA);
     const size_t at = (static_cast<size_t>(y) * width + x) * 4;
     return {image[at], image[at + 1], image[at + 2], image[at + 3]};
 }
 
-void GLDeviceTest::setOrthographic() {
+void GLDeviceTest::setOrthographic()
+{
     // x and y in -1..1 fill the screen, depth 0..10 maps to 0..1.
     Matrix projection;
     projection.m[2][2] = 0.1f;

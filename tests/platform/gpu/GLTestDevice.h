@@ -42,8 +42,8 @@ protected:
     void TearDown() override;
 
     // Two clockwise triangles covering the screen rectangle [left, right) x [top, bottom).
-    void drawScreenQuad(float left, float top, float right, float bottom, float z, Color diffuse,
-                        Color specular = 0, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+    void drawScreenQuad(float left, float top, float right, float bottom, float z, Color diffuse, Color specular = 0,
+                        float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     // A quad of the given corners (clockwise as seen by the camera), drawn with the
     // transformed declaration.
     void drawQuad(const std::array<LitVertex, 4>& corners);
@@ -65,12 +65,12 @@ protected:
 // Expected 8-bit channel of a float colour value, as the GL stores it.
 int channel(float value);
 
-#define EXPECT_RGBA_NEAR(actual, expected, tolerance)                                                     \
-    do {                                                                                                  \
-        const ::QEL::gpu::test::Rgba a_ = (actual), e_ = (expected);                                      \
-        for (int c_ = 0; c_ < 4; ++c_)                                                                    \
-            EXPECT_NEAR(a_[c_], e_[c_], (tolerance)) << "channel " << c_ << " of (" << a_[0] << ", " << a_[1] \
-                                                     << ", " << a_[2] << ", " << a_[3] << ")";            \
+#define EXPECT_RGBA_NEAR(actual, expected, tolerance)                                                                  \
+    do {                                                                                                               \
+        const ::QEL::gpu::test::Rgba a_ = (actual), e_ = (expected);                                                   \
+        for (int c_ = 0; c_ < 4; ++c_)                                                                                 \
+            EXPECT_NEAR(a_[c_], e_[c_], (tolerance))                                                                   \
+                << "channel " << c_ << " of (" << a_[0] << ", " << a_[1] << ", " << a_[2] << ", " << a_[3] << ")";     \
     } while (0)
 
 }  // namespace QEL::gpu::test

@@ -6,7 +6,8 @@
 namespace QEL::gpu {
 namespace {
 
-TEST(LevelStorage, LockedAreaStartsAtItsTexelOrBlock) {
+TEST(LevelStorage, LockedAreaStartsAtItsTexelOrBlock)
+{
     LevelStorage plain(Format::A8R8G8B8, 8, 8);
     LockedRect locked;
     const Rect area{2, 3, 5, 8};
@@ -20,12 +21,14 @@ TEST(LevelStorage, LockedAreaStartsAtItsTexelOrBlock) {
     EXPECT_EQ(static_cast<uint8_t*>(locked.bits) - blocks.bytes().data(), 2 * 32 + 1 * 8);
 }
 
-TEST(LevelStorage, RejectsAreasOutsideTheLevelAndSecondLocks) {
+TEST(LevelStorage, RejectsAreasOutsideTheLevelAndSecondLocks)
+{
     LevelStorage level(Format::X8R8G8B8, 8, 4);
     LevelStorage blocks(Format::DXT5, 8, 8);
     LockedRect locked;
     const Rect outside[] = {{0, 0, 9, 4}, {-1, 0, 2, 2}, {3, 3, 3, 4}, {0, 2, 8, 1}};
-    for (const Rect& area : outside) EXPECT_EQ(level.lock(&area, 0, locked), Result::InvalidCall);
+    for (const Rect& area : outside)
+        EXPECT_EQ(level.lock(&area, 0, locked), Result::InvalidCall);
     const Rect offBlock{2, 0, 8, 8};
     EXPECT_EQ(blocks.lock(&offBlock, 0, locked), Result::InvalidCall);
     ASSERT_EQ(level.lock(static_cast<const Rect*>(nullptr), 0, locked), Result::Ok);
@@ -34,7 +37,8 @@ TEST(LevelStorage, RejectsAreasOutsideTheLevelAndSecondLocks) {
     EXPECT_EQ(level.unlock(), Result::InvalidCall);
 }
 
-TEST(BufferStorage, SizeZeroLocksToTheEnd) {
+TEST(BufferStorage, SizeZeroLocksToTheEnd)
+{
     BufferStorage buffer(100);
     void* data = nullptr;
     ASSERT_EQ(buffer.lock(40, 0, 0, data), Result::Ok);
@@ -44,7 +48,8 @@ TEST(BufferStorage, SizeZeroLocksToTheEnd) {
     EXPECT_EQ(buffer.lock(101, 0, 0, data), Result::InvalidCall);
 }
 
-TEST(ResourceChecks, TextureRequests) {
+TEST(ResourceChecks, TextureRequests)
+{
     struct Case {
         TextureRequest request;
         Result result;
@@ -56,11 +61,12 @@ TEST(ResourceChecks, TextureRequests) {
         {{TextureShape::Volume, 8, 8, 8, 0, 0, Format::X8R8G8B8, Pool::Managed}, Result::Ok, 4},
         {{TextureShape::Flat, 64, 64, 1, 0, usage::Dynamic, Format::A8R8G8B8, Pool::Managed}, Result::Ok, 7},
         {{TextureShape::Flat, 128, 128, 1, 0, usage::RenderTarget, Format::X8R8G8B8, Pool::Managed},
-         Result::InvalidCall, 0},
+         Result::InvalidCall,
+         0},
         {{TextureShape::Volume, 8, 8, 8, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default},
-         Result::InvalidCall, 0},
-        {{TextureShape::Flat, 64, 64, 1, 1, usage::RenderTarget, Format::DXT1, Pool::Default},
-         Result::NotAvailable, 0},
+         Result::InvalidCall,
+         0},
+        {{TextureShape::Flat, 64, 64, 1, 1, usage::RenderTarget, Format::DXT1, Pool::Default}, Result::NotAvailable, 0},
         {{TextureShape::Cube, 64, 32, 1, 1, 0, Format::A8R8G8B8, Pool::Managed}, Result::InvalidCall, 0},
         {{TextureShape::Flat, 0, 4, 1, 1, 0, Format::A8R8G8B8, Pool::Managed}, Result::InvalidCall, 0},
         {{TextureShape::Flat, 8192, 4, 1, 1, 0, Format::A8R8G8B8, Pool::Managed}, Result::InvalidCall, 0},

@@ -7,7 +7,8 @@
 namespace QEL::gpu::gl {
 namespace {
 
-TEST(PresentLayout, FitsThePictureCentredAndClearsOnlyTheBars) {
+TEST(PresentLayout, FitsThePictureCentredAndClearsOnlyTheBars)
+{
     struct Case {
         int32_t windowWidth, windowHeight;
         uint32_t pictureWidth, pictureHeight;

@@ -9,10 +9,12 @@ namespace {
 
 class RecordingDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RecordingAdapterConfig config;
         config.caps.maxTextureWidth = config.caps.maxTextureHeight = config.caps.maxVolumeExtent = 4096;
-        config.modes = {{640, 480, 60, Format::X8R8G8B8}, {640, 480, 60, Format::R5G6B5}, {800, 600, 85, Format::X8R8G8B8}};
+        config.modes = {
+            {640, 480, 60, Format::X8R8G8B8}, {640, 480, 60, Format::R5G6B5}, {800, 600, 85, Format::X8R8G8B8}};
         config.multiSampleTypes = {samples(4)};
         adapter = createRecordingAdapter(recorder, config);
         parameters.backBufferWidth = 64;
@@ -29,7 +31,8 @@ protected:
     std::unique_ptr<Device> device;
 };
 
-TEST_F(RecordingDeviceTest, LogsCallsInOrderWithFlattenedArguments) {
+TEST_F(RecordingDeviceTest, LogsCallsInOrderWithFlattenedArguments)
+{
     Matrix world;
     world.m[3][0] = 5;
     Light light;
@@ -53,7 +56,8 @@ TEST_F(RecordingDeviceTest, LogsCallsInOrderWithFlattenedArguments) {
     EXPECT_EQ(toString(expected[0]), "setRenderState(22, 3)");
 }
 
-TEST_F(RecordingDeviceTest, InjectedFailureHitsOnlyTheNthCallOfThatName) {
+TEST_F(RecordingDeviceTest, InjectedFailureHitsOnlyTheNthCallOfThatName)
+{
     recorder->failCall("createVertexBuffer", 2);
     std::unique_ptr<VertexBuffer> first, second, third;
     EXPECT_EQ(device->createVertexBuffer(48, usage::WriteOnly, Pool::Default, first), Result::Ok);
@@ -69,7 +73,8 @@ TEST_F(RecordingDeviceTest, InjectedFailureHitsOnlyTheNthCallOfThatName) {
     EXPECT_EQ(calls[2].ints[1], 0x200);
 }
 
-TEST_F(RecordingDeviceTest, EveryCallFailsUntilStopped) {
+TEST_F(RecordingDeviceTest, EveryCallFailsUntilStopped)
+{
     recorder->failEveryCall("setIndices", Result::DeviceLost);
     EXPECT_EQ(device->setIndices(nullptr), Result::DeviceLost);
     EXPECT_EQ(device->setIndices(nullptr), Result::DeviceLost);
@@ -77,7 +82,8 @@ TEST_F(RecordingDeviceTest, EveryCallFailsUntilStopped) {
     EXPECT_EQ(device->setIndices(nullptr), Result::Ok);
 }
 
-TEST_F(RecordingDeviceTest, WrittenLevelsAreKeptPerTextureLevel) {
+TEST_F(RecordingDeviceTest, WrittenLevelsAreKeptPerTextureLevel)
+{
     std::unique_ptr<Texture> texture;
     ASSERT_EQ(device->createTexture(4, 4, 0, 0, Format::A8R8G8B8, Pool::Managed, texture), Result::Ok);
     ASSERT_EQ(texture->levelCount(), 3u);
@@ -97,7 +103,8 @@ TEST_F(RecordingDeviceTest, WrittenLevelsAreKeptPerTextureLevel) {
     EXPECT_EQ(recorder->calls().back(), (Call{"release", {static_cast<int64_t>(id)}, {}}));
 }
 
-TEST_F(RecordingDeviceTest, RejectsWhatTheOpenGLDeviceRejects) {
+TEST_F(RecordingDeviceTest, RejectsWhatTheOpenGLDeviceRejects)
+{
     std::unique_ptr<Texture> texture;
     std::unique_ptr<IndexBuffer> indices;
     Surface* backBuffer = nullptr;
@@ -112,12 +119,14 @@ TEST_F(RecordingDeviceTest, RejectsWhatTheOpenGLDeviceRejects) {
     ASSERT_EQ(texture->getSurfaceLevel(0, level), Result::Ok);
     EXPECT_EQ(device->setRenderTarget(0, level), Result::InvalidCall);  // not a render-target texture
     EXPECT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
-    for (uint32_t light = 0; light < 8; ++light) EXPECT_EQ(device->lightEnable(light, true), Result::Ok);
+    for (uint32_t light = 0; light < 8; ++light)
+        EXPECT_EQ(device->lightEnable(light, true), Result::Ok);
     EXPECT_EQ(device->lightEnable(8, true), Result::InvalidCall);
     EXPECT_EQ(device->lightEnable(8, false), Result::Ok);
 }
 
-TEST_F(RecordingDeviceTest, AdapterListsModesPerFormatAndChecksMultisampling) {
+TEST_F(RecordingDeviceTest, AdapterListsModesPerFormatAndChecksMultisampling)
+{
     EXPECT_EQ(adapter->getAdapterModeCount(Format::X8R8G8B8), 2u);
     DisplayMode mode;
     ASSERT_EQ(adapter->enumAdapterModes(Format::X8R8G8B8, 1, mode), Result::Ok);
@@ -129,7 +138,8 @@ TEST_F(RecordingDeviceTest, AdapterListsModesPerFormatAndChecksMultisampling) {
               Result::NotAvailable);
 }
 
-TEST_F(RecordingDeviceTest, ResetKeepsTheBackBufferObjectAndLogsTheParameters) {
+TEST_F(RecordingDeviceTest, ResetKeepsTheBackBufferObjectAndLogsTheParameters)
+{
     Surface* before = nullptr;
     ASSERT_EQ(device->getBackBuffer(before), Result::Ok);
     parameters.backBufferWidth = 128;

@@ -26,7 +26,8 @@ struct FailingCase {
 class CompileFailure : public ::testing::TestWithParam<FailingCase> {};
 
 // Whatever goes wrong, the caller gets a message to show and nothing to run.
-TEST_P(CompileFailure, GivesMessagesAndNoCode) {
+TEST_P(CompileFailure, GivesMessagesAndNoCode)
+{
     const FailingCase& failing = GetParam();
     const CompileResult result = compile(failing.source, failing.entry, failing.profile);
     EXPECT_FALSE(result.code.has_value());
@@ -52,25 +53,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "sampler2D s : register(s8);\n"
                     "float4 ps_main(float2 uv : TEXCOORD0) : COLOR { return tex2D(s, uv); }",
                     "ps_main", "ps_2_0"},
-        FailingCase{"constant buffer", "cbuffer Values { float4 tint; };\n"
-                                       "float4 ps_main() : COLOR { return tint; }",
+        FailingCase{"constant buffer",
+                    "cbuffer Values { float4 tint; };\n"
+                    "float4 ps_main() : COLOR { return tint; }",
                     "ps_main", "ps_2_0"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
         return name;
     });
 
 // A warning fails the compilation as an error does, and its text is the message.
-TEST(Compile, WarningGivesItsTextAndNoCode) {
+TEST(Compile, WarningGivesItsTextAndNoCode)
+{
     const CompileResult result =
         compile(std::string("#extension GL_unknown_thing : enable\n") + passThroughPixel, "ps_main", "ps_2_0");
     EXPECT_FALSE(result.code.has_value());
     EXPECT_NE(result.messages.find("WARNING"), std::string::npos) << result.messages;
 }
 
-TEST(Compile, ProfileChoosesTheStage) {
+TEST(Compile, ProfileChoosesTheStage)
+{
     constexpr const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
     constexpr const char* pixel = "float4 main() : COLOR { return 1; }";
     for (const char* profile : {"vs_1_1", "vs_2_0", "vs_3_0"}) {
@@ -87,7 +92,8 @@ TEST(Compile, ProfileChoosesTheStage) {
 
 // Passes that draw the same geometry with different programs compare depths for
 // equality, so the translated position must be computed identically in each.
-TEST(Compile, VertexProgramsDeclareAnInvariantPosition) {
+TEST(Compile, VertexProgramsDeclareAnInvariantPosition)
+{
     const auto result = compile("float4 main(float4 p : POSITION) : POSITION { return p; }", "main", "vs_2_0");
     ASSERT_TRUE(result.code) << result.messages;
     EXPECT_NE(result.code->glsl.find("invariant gl_Position"), std::string::npos) << result.code->glsl;
@@ -95,7 +101,8 @@ TEST(Compile, VertexProgramsDeclareAnInvariantPosition) {
 
 // The option preamble the engine puts in front of a source is ordinary HLSL for the
 // compiler: a branch on a false option drops the constants only it reads.
-TEST(Compile, OptionPreambleSelectsCode) {
+TEST(Compile, OptionPreambleSelectsCode)
+{
     const std::string body = R"(
 float4 tint;
 float4 fogColor;

@@ -34,16 +34,19 @@ float4 vs_main(float4 p : POSITION) : POSITION
 )";
 
 // Matrix element m[row][column] holds 10 * row + column + 1.
-constexpr std::array<float, 16> numberedMatrix() {
+constexpr std::array<float, 16> numberedMatrix()
+{
     std::array<float, 16> m{};
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) m[row * 4 + column] = 10.0f * row + column + 1;
+        for (int column = 0; column < 4; ++column)
+            m[row * 4 + column] = 10.0f * row + column + 1;
     return m;
 }
 
 class ConstantSetters : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         compiled = compile(source, "vs_main", "vs_3_0");
         ASSERT_TRUE(compiled.code) << compiled.messages;
         gpu::RecordingAdapterConfig config;
@@ -59,7 +62,8 @@ protected:
     ConstantTable::Handle handle(const char* name) const { return compiled.constants.find(name).value(); }
 
     // The block as the device holds it after the writes logged so far.
-    const std::vector<uint32_t>& deviceBlock() {
+    const std::vector<uint32_t>& deviceBlock()
+    {
         for (const auto& call : recorder->callsNamed("setShaderConstants")) {
             const auto offset = static_cast<size_t>(call.ints.at(1));
             EXPECT_EQ(call.ints.at(2), static_cast<int64_t>(call.floats.size() * 4));
@@ -69,7 +73,8 @@ protected:
         return block;
     }
 
-    std::vector<uint32_t> words(size_t offset, size_t count) {
+    std::vector<uint32_t> words(size_t offset, size_t count)
+    {
         const auto& all = deviceBlock();
         return {all.begin() + static_cast<long>(offset / 4), all.begin() + static_cast<long>(offset / 4 + count)};
     }
@@ -77,9 +82,11 @@ protected:
     float floatAt(size_t offset) { return std::bit_cast<float>(words(offset, 1)[0]); }
     uint32_t wordAt(size_t offset) { return words(offset, 1)[0]; }
 
-    static std::vector<uint32_t> floatWords(std::initializer_list<float> values) {
+    static std::vector<uint32_t> floatWords(std::initializer_list<float> values)
+    {
         std::vector<uint32_t> result;
-        for (float value : values) result.push_back(std::bit_cast<uint32_t>(value));
+        for (float value : values)
+            result.push_back(std::bit_cast<uint32_t>(value));
         return result;
     }
 
@@ -94,7 +101,8 @@ protected:
 
 // Direct3D keeps a column_major matrix one column per register and a row_major one row per
 // register; both give the shader the matrix that was set.
-TEST_F(ConstantSetters, MatricesArriveAsTheShaderReadsThem) {
+TEST_F(ConstantSetters, MatricesArriveAsTheShaderReadsThem)
+{
     const auto m = numberedMatrix();
     const auto& table = compiled.constants;
     ASSERT_EQ(table.setMatrix(*device, shader.get(), handle("columns"), m), gpu::Result::Ok);
@@ -107,7 +115,8 @@ TEST_F(ConstantSetters, MatricesArriveAsTheShaderReadsThem) {
     EXPECT_EQ(wordAt(176), 0xDEADBEEF) << "a float4x3 takes three registers only";
 }
 
-TEST_F(ConstantSetters, VectorsAreCutToTheConstantsSize) {
+TEST_F(ConstantSetters, VectorsAreCutToTheConstantsSize)
+{
     const auto& table = compiled.constants;
     const std::array<float, 4> v{1.5f, 2.5f, 3.5f, 4.5f};
     ASSERT_EQ(table.setFloat(*device, shader.get(), handle("after"), 9), gpu::Result::Ok);
@@ -122,7 +131,8 @@ TEST_F(ConstantSetters, VectorsAreCutToTheConstantsSize) {
 }
 
 // Each setter converts to the constant's own type, as the constant table of Direct3D does.
-TEST_F(ConstantSetters, ValuesAreConvertedToTheConstantsType) {
+TEST_F(ConstantSetters, ValuesAreConvertedToTheConstantsType)
+{
     const auto& table = compiled.constants;
     auto& d = *device;
     auto* s = shader.get();
@@ -142,8 +152,7 @@ TEST_F(ConstantSetters, ValuesAreConvertedToTheConstantsType) {
         {"int from bool", [&] { return table.setBool(d, s, handle("number"), true); }, 196, 1},
         {"float from bool", [&] { return table.setBool(d, s, handle("scalar"), true); }, 208,
          std::bit_cast<uint32_t>(1.0f)},
-        {"float from int", [&] { return table.setInt(d, s, handle("scalar"), 7); }, 208,
-         std::bit_cast<uint32_t>(7.0f)},
+        {"float from int", [&] { return table.setInt(d, s, handle("scalar"), 7); }, 208, std::bit_cast<uint32_t>(7.0f)},
         {"float from matrix", [&] { return table.setMatrix(d, s, handle("scalar"), numberedMatrix()); }, 208,
          std::bit_cast<uint32_t>(1.0f)},
     };
@@ -153,7 +162,8 @@ TEST_F(ConstantSetters, ValuesAreConvertedToTheConstantsType) {
     }
 }
 
-TEST_F(ConstantSetters, SamplersAndUnknownHandlesCannotBeSet) {
+TEST_F(ConstantSetters, SamplersAndUnknownHandlesCannotBeSet)
+{
     const auto& table = compiled.constants;
     const std::array<float, 4> v{};
     EXPECT_EQ(table.setFloat(*device, shader.get(), handle("texture0"), 1), gpu::Result::InvalidCall);
@@ -163,7 +173,8 @@ TEST_F(ConstantSetters, SamplersAndUnknownHandlesCannotBeSet) {
 }
 
 // A loop reads the lights by index; the engine sets each one by the element's own name.
-TEST_F(ConstantSetters, EachElementOfAnArrayIsSetByItsOwnName) {
+TEST_F(ConstantSetters, EachElementOfAnArrayIsSetByItsOwnName)
+{
     const CompileResult arrays = compile(R"(
 float4 colours[3];
 float weights[2];
@@ -174,7 +185,8 @@ float4 ps_main(float2 uv : TEXCOORD0) : COLOR
     for (int i = 0; i < count; ++i) sum += colours[i] * weights[i % 2];
     return sum;
 }
-)", "ps_main", "ps_3_0");
+)",
+                                         "ps_main", "ps_3_0");
     ASSERT_TRUE(arrays.code) << arrays.messages;
     ASSERT_EQ(device->createPixelShader(*arrays.code, shader), gpu::Result::Ok);
     const auto& table = arrays.constants;

@@ -41,7 +41,8 @@ float4 ps_main(float2 uv : TEXCOORD0, float3 light : TEXCOORD1) : COLOR
 using Class = ConstantClass;
 using Type = ConstantType;
 
-TEST(ConstantTable, ListsWhatTheEntryPointUsesInDeclarationOrder) {
+TEST(ConstantTable, ListsWhatTheEntryPointUsesInDeclarationOrder)
+{
     const CompileResult result = compile(pixelSource, "ps_main", "ps_2_0");
     ASSERT_TRUE(result.code) << result.messages;
 
@@ -66,16 +67,18 @@ TEST(ConstantTable, ListsWhatTheEntryPointUsesInDeclarationOrder) {
     EXPECT_EQ(result.constants.samplerIndex(*result.constants.find("cubeMap")), 2u);
 }
 
-TEST(ConstantTable, LooksNamesUpExactly) {
+TEST(ConstantTable, LooksNamesUpExactly)
+{
     const CompileResult result = compile(pixelSource, "ps_main", "ps_2_0");
     ASSERT_TRUE(result.code) << result.messages;
-    for (const char* absent : {"unusedValue", "unusedMap", "fogColor", "fogMap", "optFog", "notDeclared",
-                               "matviewproj", "MatViewProj", "matViewProj ", ""})
+    for (const char* absent : {"unusedValue", "unusedMap", "fogColor", "fogMap", "optFog", "notDeclared", "matviewproj",
+                               "MatViewProj", "matViewProj ", ""})
         EXPECT_FALSE(result.constants.find(absent)) << absent;
 }
 
 // Each program brings its own sampler slots and block for the device to bind.
-TEST(ConstantTable, CodeNamesTheSamplerSlotsAndTheBlock) {
+TEST(ConstantTable, CodeNamesTheSamplerSlotsAndTheBlock)
+{
     const CompileResult result = compile(pixelSource, "ps_main", "ps_2_0");
     ASSERT_TRUE(result.code) << result.messages;
     const gpu::ShaderCode& code = *result.code;
@@ -94,7 +97,8 @@ TEST(ConstantTable, CodeNamesTheSamplerSlotsAndTheBlock) {
     EXPECT_EQ(code.constantBlockSize, 64u + 48u + 16u + 16u + 16u + 16u);
 }
 
-TEST(ConstantTable, VertexAndPixelProgramsHaveSeparateSamplersAndBlocks) {
+TEST(ConstantTable, VertexAndPixelProgramsHaveSeparateSamplersAndBlocks)
+{
     constexpr const char* source = R"(
 float4 scale;
 sampler2D heightMap;

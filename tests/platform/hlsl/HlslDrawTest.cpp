@@ -58,26 +58,31 @@ constexpr std::array<QuadVertex, 4> quad{{
     {0.25f, -0.25f, 0.5f, 1, 1},
 }};
 
-std::array<float, 16> translation(float x, float y, float z) {
+std::array<float, 16> translation(float x, float y, float z)
+{
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
 }
 
 class HlslDraw : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         adapter = gpu::createOpenGLAdapter();
         ASSERT_TRUE(adapter) << "no OpenGL 3.3 display (run under scripts/headless.sh)";
         window = SDL_CreateWindow("hlsl", 0, 0, size, size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_TRUE(window) << SDL_GetError();
     }
 
-    static void TearDownTestSuite() {
-        if (window) SDL_DestroyWindow(window);
+    static void TearDownTestSuite()
+    {
+        if (window)
+            SDL_DestroyWindow(window);
         window = nullptr;
         adapter.reset();
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(adapter && window);
         gpu::PresentParameters parameters;
         parameters.backBufferWidth = parameters.backBufferHeight = size;
@@ -93,12 +98,14 @@ protected:
         makeTexture();
     }
 
-    void compileProgram(const char* entry, const char* profile, CompileResult& result) {
+    void compileProgram(const char* entry, const char* profile, CompileResult& result)
+    {
         result = compile(source, entry, profile);
         ASSERT_TRUE(result.code) << result.messages;
     }
 
-    void makeGeometry() {
+    void makeGeometry()
+    {
         const gpu::VertexElement elements[] = {
             {0, 0, gpu::DeclType::Float3, gpu::DeclMethod::Default, gpu::DeclUsage::Position, 0},
             {0, 12, gpu::DeclType::Float2, gpu::DeclMethod::Default, gpu::DeclUsage::TexCoord, 0},
@@ -113,7 +120,8 @@ protected:
     }
 
     // Two texels: left (255, 255, 128), right (128, 255, 255).
-    void makeTexture() {
+    void makeTexture()
+    {
         ASSERT_EQ(device->createTexture(2, 1, 1, 0, gpu::Format::A8R8G8B8, gpu::Pool::Managed, texture),
                   gpu::Result::Ok);
         gpu::LockedRect locked{};
@@ -123,11 +131,13 @@ protected:
         ASSERT_EQ(texture->unlockRect(0), gpu::Result::Ok);
     }
 
-    gpu::Result setVertexConstant(const char* name, const std::array<float, 16>& matrix) {
+    gpu::Result setVertexConstant(const char* name, const std::array<float, 16>& matrix)
+    {
         return vertex.constants.setMatrix(*device, vertexShader.get(), *vertex.constants.find(name), matrix);
     }
 
-    void drawQuad(const std::array<float, 16>& world, bool textured) {
+    void drawQuad(const std::array<float, 16>& world, bool textured)
+    {
         const auto& constants = pixel.constants;
         const std::array<float, 4> tint{1, 0.5f, 0.25f, 1};
         ASSERT_EQ(setVertexConstant("matWorld", world), gpu::Result::Ok);
@@ -140,7 +150,8 @@ protected:
         ASSERT_EQ(device->drawPrimitive(gpu::PrimitiveType::TriangleStrip, 0, 2), gpu::Result::Ok);
     }
 
-    void beginFrame() {
+    void beginFrame()
+    {
         ASSERT_EQ(device->setRenderState(gpu::RenderState::CullMode, static_cast<uint32_t>(gpu::CullMode::None)),
                   gpu::Result::Ok);
         ASSERT_EQ(device->setVertexDeclaration(declaration.get()), gpu::Result::Ok);
@@ -151,7 +162,8 @@ protected:
         ASSERT_EQ(device->beginScene(), gpu::Result::Ok);
     }
 
-    Rgb pixelAt(const std::vector<uint8_t>& image, int x, int y) const {
+    Rgb pixelAt(const std::vector<uint8_t>& image, int x, int y) const
+    {
         const uint8_t* p = &image[static_cast<size_t>((y * size + x) * 4)];
         return {p[0], p[1], p[2]};
     }
@@ -166,7 +178,8 @@ protected:
     std::unique_ptr<gpu::Texture> texture;
 };
 
-void expectColour(const Rgb& actual, const Rgb& expected, const char* where) {
+void expectColour(const Rgb& actual, const Rgb& expected, const char* where)
+{
     EXPECT_NEAR(actual.r, expected.r, 2) << where;
     EXPECT_NEAR(actual.g, expected.g, 2) << where;
     EXPECT_NEAR(actual.b, expected.b, 2) << where;
@@ -175,7 +188,8 @@ void expectColour(const Rgb& actual, const Rgb& expected, const char* where) {
 // With y up in clip space and row 0 at the top of the image, a translation by (-0.5, 0.5)
 // moves the centred square into the top-left quarter, (0.5, -0.5) into the bottom-right.
 // A square pushed to depth -0.5 lies in front of the near plane and is clipped away.
-TEST_F(HlslDraw, ConstantsReachTheProgramsAndMulAppliesTheRowVectorConvention) {
+TEST_F(HlslDraw, ConstantsReachTheProgramsAndMulAppliesTheRowVectorConvention)
+{
     beginFrame();
     drawQuad(translation(-0.5f, 0.5f, 0), false);
     drawQuad(translation(0.5f, -0.5f, 0), true);
@@ -196,7 +210,8 @@ TEST_F(HlslDraw, ConstantsReachTheProgramsAndMulAppliesTheRowVectorConvention) {
 // Direct3D puts pixel centres on integer coordinates. The square spans clip x and y of
 // ±0.25, pixels 24 to 40; moved a quarter pixel right and down its edges lie at 24.25 and
 // 40.25, so it covers the pixels whose integer centres are 25 to 40.
-TEST_F(HlslDraw, PixelCentresLieOnIntegerCoordinates) {
+TEST_F(HlslDraw, PixelCentresLieOnIntegerCoordinates)
+{
     const float quarterPixel = 0.5f / size;
     beginFrame();
     drawQuad(translation(quarterPixel, -quarterPixel, 0), false);
@@ -214,7 +229,8 @@ TEST_F(HlslDraw, PixelCentresLieOnIntegerCoordinates) {
 }
 
 // A sampler whose stage has no texture reads opaque black, whatever the stage held before.
-TEST_F(HlslDraw, SamplerWithoutATextureReadsOpaqueBlack) {
+TEST_F(HlslDraw, SamplerWithoutATextureReadsOpaqueBlack)
+{
     beginFrame();
     drawQuad(translation(0, 0, 0), true);
     ASSERT_EQ(device->setTexture(pixel.constants.samplerIndex(*pixel.constants.find("colourMap")), nullptr),

@@ -26,8 +26,14 @@ struct ShaderFile {
 
 const std::vector<ShaderFile> shaderFiles{
     {"shaders/glow.sh",
-     {{"vs_glow", "vs_1_1"}, {"ps_glow", "ps_2_0"}, {"vs_quad", "vs_1_1"}, {"ps_quad", "ps_1_1"},
-      {"vs_composite", "vs_1_1"}, {"ps_composite", "ps_2_0"}, {"vs_emissive", "vs_1_1"}, {"ps_emissive", "ps_2_0"}},
+     {{"vs_glow", "vs_1_1"},
+      {"ps_glow", "ps_2_0"},
+      {"vs_quad", "vs_1_1"},
+      {"ps_quad", "ps_1_1"},
+      {"vs_composite", "vs_1_1"},
+      {"ps_composite", "ps_2_0"},
+      {"vs_emissive", "vs_1_1"},
+      {"ps_emissive", "ps_2_0"}},
      {"optTextured"}},
     {"shaders/zfill.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_1_1"}}, {"optTexture"}},
     {"shaders/perpixel.sh",
@@ -36,7 +42,8 @@ const std::vector<ShaderFile> shaderFiles{
     {"shaders/fog.sh", {{"vs_main", "vs_1_1"}, {"ps_main", "ps_2_0"}}, {"optAdditive"}},
 };
 
-std::string preamble(const std::vector<const char*>& options, unsigned bits) {
+std::string preamble(const std::vector<const char*>& options, unsigned bits)
+{
     std::string text;
     for (size_t i = 0; i < options.size(); ++i)
         text += std::string("static const bool ") + options[i] + ((bits >> i) & 1 ? " = true;\n" : " = false;\n");
@@ -44,7 +51,8 @@ std::string preamble(const std::vector<const char*>& options, unsigned bits) {
 }
 
 // Every program of every file compiles cleanly under every combination of its options.
-TEST(ShaderSources, CompileWithEveryOptionCombination) {
+TEST(ShaderSources, CompileWithEveryOptionCombination)
+{
     ASSERT_TRUE(std::filesystem::is_directory("shaders"))
         << "no shaders/ in " << std::filesystem::current_path() << ": run it from the source folder, as ctest does";
     for (const ShaderFile& file : shaderFiles) {

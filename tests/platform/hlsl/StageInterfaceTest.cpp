@@ -18,7 +18,8 @@ constexpr auto In = InterfaceDirection::Input;
 constexpr auto Out = InterfaceDirection::Output;
 
 // The declared interface of generated GLSL: variable name -> "in N" / "out N".
-std::map<std::string, std::string> declaredLocations(const std::string& glsl) {
+std::map<std::string, std::string> declaredLocations(const std::string& glsl)
+{
     static const std::regex declaration(R"(layout\(location = (\d+)\) (in|out) \w+ (\w+);)");
     std::map<std::string, std::string> locations;
     for (std::sregex_iterator it(glsl.begin(), glsl.end(), declaration), end; it != end; ++it)
@@ -26,11 +27,15 @@ std::map<std::string, std::string> declaredLocations(const std::string& glsl) {
     return locations;
 }
 
-std::string at(const char* direction, int location) { return std::string(direction) + " " + std::to_string(location); }
+std::string at(const char* direction, int location)
+{
+    return std::string(direction) + " " + std::to_string(location);
+}
 
 // Declared out of the usual order, so that only the semantics can give the expected places;
 // an array's elements take consecutive semantics.
-TEST(StageInterface, VertexProgramPlacesInputsAndOutputsBySemantic) {
+TEST(StageInterface, VertexProgramPlacesInputsAndOutputsBySemantic)
+{
     constexpr const char* source = R"(
 struct Input {
     float2 uv : TEXCOORD1;
@@ -79,7 +84,8 @@ Output vs_main(Input i)
     EXPECT_EQ(glsl.rfind("#version 330 core\n", 0), 0u);
 }
 
-TEST(StageInterface, PixelProgramPlacesInputsAndOutputsBySemantic) {
+TEST(StageInterface, PixelProgramPlacesInputsAndOutputsBySemantic)
+{
     constexpr const char* source = R"(
 float4 ps_main(float4 tint : COLOR1, float3 light : TEXCOORD3, float fog : FOG, float2 uv : TEXCOORD0) : COLOR
 {
@@ -105,7 +111,8 @@ struct SlotCase {
     std::optional<InterfaceSlot> slot;
 };
 
-TEST(StageInterface, SemanticsMapToSlots) {
+TEST(StageInterface, SemanticsMapToSlots)
+{
     const auto location = [](int n) { return InterfaceSlot{Kind::Location, n}; };
     const auto builtIn = [](Kind kind) { return InterfaceSlot{kind, -1}; };
     const SlotCase cases[] = {
@@ -128,7 +135,8 @@ TEST(StageInterface, SemanticsMapToSlots) {
         {ShaderStage::Pixel, Out, "", std::nullopt},
         {ShaderStage::Pixel, Out, "7", std::nullopt},
     };
-    for (const SlotCase& c : cases) EXPECT_EQ(interfaceSlot(c.stage, c.direction, c.semantic), c.slot) << c.semantic;
+    for (const SlotCase& c : cases)
+        EXPECT_EQ(interfaceSlot(c.stage, c.direction, c.semantic), c.slot) << c.semantic;
 }
 
 }  // namespace

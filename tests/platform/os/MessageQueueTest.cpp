@@ -8,21 +8,25 @@ namespace {
 
 using MessageQueue = ScriptedDesktop;
 
-std::vector<uint32_t> drainCodes() {
+std::vector<uint32_t> drainCodes()
+{
     std::vector<uint32_t> codes;
     Message message;
-    while (peekMessage(message, PM_REMOVE)) codes.push_back(message.message);
+    while (peekMessage(message, PM_REMOVE))
+        codes.push_back(message.message);
     return codes;
 }
 
-TEST_F(MessageQueue, DeliversInputAndPostedMessagesInArrivalOrder) {
+TEST_F(MessageQueue, DeliversInputAndPostedMessagesInArrivalOrder)
+{
     postMessage(nullptr, WM_COMMAND, 7, 0);
     scripted.queueKeyDown(VK_ESCAPE);
     scripted.queueMessage({nullptr, WM_QUIT, 3, 0});
     EXPECT_EQ(drainCodes(), (std::vector<uint32_t>{WM_COMMAND, WM_KEYDOWN, WM_QUIT}));
 }
 
-TEST_F(MessageQueue, PeekWithoutRemovalLeavesTheMessage) {
+TEST_F(MessageQueue, PeekWithoutRemovalLeavesTheMessage)
+{
     scripted.queueKeyDown(VK_LEFT);
     Message message;
     ASSERT_TRUE(peekMessage(message, PM_NOREMOVE));
@@ -33,7 +37,8 @@ TEST_F(MessageQueue, PeekWithoutRemovalLeavesTheMessage) {
     EXPECT_FALSE(peekMessage(message, PM_REMOVE));
 }
 
-TEST_F(MessageQueue, GetMessageIsFalseOnlyForQuitAndCarriesTheExitCode) {
+TEST_F(MessageQueue, GetMessageIsFalseOnlyForQuitAndCarriesTheExitCode)
+{
     scripted.queueKeyUp('A');
     scripted.queueMessage({nullptr, WM_QUIT, static_cast<WPARAM>(-2), 0});
     Message message;
@@ -43,24 +48,27 @@ TEST_F(MessageQueue, GetMessageIsFalseOnlyForQuitAndCarriesTheExitCode) {
     EXPECT_EQ(static_cast<int>(message.wParam), -2);
 }
 
-TEST_F(MessageQueue, GetMessageRefusesToWaitForAScriptThatHasEnded) {
+TEST_F(MessageQueue, GetMessageRefusesToWaitForAScriptThatHasEnded)
+{
     Message message;
     EXPECT_THROW(getMessage(message), std::logic_error);
 }
 
-TEST_F(MessageQueue, TranslatePostsTheTypedCharacter) {
+TEST_F(MessageQueue, TranslatePostsTheTypedCharacter)
+{
     struct Case {
         int key;
         bool shift;
         WPARAM character;  // 0: nothing posted
     };
     const Case cases[] = {
-        {'Q', false, 'q'}, {'Q', true, 'Q'}, {'7', false, '7'}, {'7', true, 0},
-        {VK_SPACE, false, ' '}, {VK_RETURN, false, '\r'}, {VK_ESCAPE, false, 0x1B},
-        {VK_TAB, false, '\t'}, {VK_BACK, false, '\b'}, {VK_LEFT, false, 0}, {VK_F1, false, 0},
+        {'Q', false, 'q'},      {'Q', true, 'Q'},         {'7', false, '7'},        {'7', true, 0},
+        {VK_SPACE, false, ' '}, {VK_RETURN, false, '\r'}, {VK_ESCAPE, false, 0x1B}, {VK_TAB, false, '\t'},
+        {VK_BACK, false, '\b'}, {VK_LEFT, false, 0},      {VK_F1, false, 0},
     };
     for (const Case& c : cases) {
-        if (c.shift) scripted.holdKey(VK_SHIFT);
+        if (c.shift)
+            scripted.holdKey(VK_SHIFT);
         EXPECT_EQ(translateMessage({nullptr, WM_KEYDOWN, WPARAM(c.key), 1}), c.character != 0) << c.key;
         Message message;
         if (c.character != 0) {
@@ -74,7 +82,8 @@ TEST_F(MessageQueue, TranslatePostsTheTypedCharacter) {
     EXPECT_FALSE(translateMessage({nullptr, WM_KEYUP, WPARAM('Q'), 1}));
 }
 
-TEST_F(MessageQueue, DispatchReachesTheWindowProcedure) {
+TEST_F(MessageQueue, DispatchReachesTheWindowProcedure)
+{
     std::vector<Message> received;
     registerClass({"probe", [&](HWND window, uint32_t code, WPARAM w, LPARAM l) {
                        received.push_back({window, code, w, l});
@@ -92,7 +101,8 @@ TEST_F(MessageQueue, DispatchReachesTheWindowProcedure) {
     EXPECT_EQ(dispatchMessage({nullptr, WM_COMMAND, 1, 2}), 0) << "thread messages have no procedure";
 }
 
-TEST_F(MessageQueue, DefaultProcedureDestroysAClosedWindowAndItsQueuedMessages) {
+TEST_F(MessageQueue, DefaultProcedureDestroysAClosedWindowAndItsQueuedMessages)
+{
     registerClass({"plain", defWindowProc});
     HWND closing = createWindow({.className = "plain"});
     HWND staying = createWindow({.className = "plain"});

@@ -14,7 +14,8 @@ namespace {
 
 class SdlWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setBackend(nullptr);
         ASSERT_TRUE(registerClass({"osTestWindow", [this](HWND w, uint32_t code, WPARAM wp, LPARAM lp) {
                                        received.push_back({w, code, wp, lp});
@@ -28,7 +29,8 @@ protected:
     }
     void TearDown() override { setBackend(nullptr); }
 
-    void pushKey(Uint32 type, SDL_Keycode key) {
+    void pushKey(Uint32 type, SDL_Keycode key)
+    {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = SDL_GetWindowID(sdlWindow);
@@ -39,10 +41,12 @@ protected:
     }
 
     // The next message with the code, skipping what the display sends on its own.
-    Message nextMessage(uint32_t code) {
+    Message nextMessage(uint32_t code)
+    {
         Message message;
         while (peekMessage(message, PM_REMOVE))
-            if (message.message == code) return message;
+            if (message.message == code)
+                return message;
         ADD_FAILURE() << "no message " << code;
         return {};
     }
@@ -52,7 +56,8 @@ protected:
     SDL_Window* sdlWindow = nullptr;
 };
 
-TEST_F(SdlWindow, IsAnOpenGLWindowOfTheRequestedSize) {
+TEST_F(SdlWindow, IsAnOpenGLWindowOfTheRequestedSize)
+{
     EXPECT_NE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL, 0u);
     int width = 0, height = 0;
     SDL_GetWindowSize(sdlWindow, &width, &height);
@@ -61,7 +66,8 @@ TEST_F(SdlWindow, IsAnOpenGLWindowOfTheRequestedSize) {
     EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "os test");
 }
 
-TEST_F(SdlWindow, KeyPressBecomesKeyDownAndHeldState) {
+TEST_F(SdlWindow, KeyPressBecomesKeyDownAndHeldState)
+{
     pushKey(SDL_KEYDOWN, SDLK_a);
     const Message down = nextMessage(WM_KEYDOWN);
     EXPECT_EQ(down.window, window);
@@ -83,7 +89,8 @@ TEST_F(SdlWindow, KeyPressBecomesKeyDownAndHeldState) {
     pushKey(SDL_KEYUP, SDLK_RSHIFT);
 }
 
-TEST_F(SdlWindow, KeysWhileAltIsDownAreSystemKeys) {
+TEST_F(SdlWindow, KeysWhileAltIsDownAreSystemKeys)
+{
     pushKey(SDL_KEYDOWN, SDLK_LALT);
     EXPECT_EQ(nextMessage(WM_SYSKEYDOWN).wParam, WPARAM(VK_MENU));
     pushKey(SDL_KEYDOWN, SDLK_RETURN);
@@ -101,7 +108,8 @@ TEST_F(SdlWindow, KeysWhileAltIsDownAreSystemKeys) {
     pushKey(SDL_KEYUP, SDLK_RETURN);
 }
 
-TEST_F(SdlWindow, CloseGoesToTheWindowProcedureAndQuitToTheQueue) {
+TEST_F(SdlWindow, CloseGoesToTheWindowProcedureAndQuitToTheQueue)
+{
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;

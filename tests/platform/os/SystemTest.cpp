@@ -6,7 +6,8 @@ namespace {
 
 using System = ScriptedDesktop;
 
-TEST_F(System, AsyncKeyStateSetsTheHighBitWhileHeld) {
+TEST_F(System, AsyncKeyStateSetsTheHighBitWhileHeld)
+{
     EXPECT_EQ(getAsyncKeyState(VK_LEFT), 0);
     scripted.holdKey(VK_LEFT);
     EXPECT_NE(getAsyncKeyState(VK_LEFT) & 0x8000, 0);
@@ -15,7 +16,8 @@ TEST_F(System, AsyncKeyStateSetsTheHighBitWhileHeld) {
     EXPECT_EQ(getAsyncKeyState(VK_LEFT), 0);
 }
 
-TEST_F(System, CounterAndFrequency) {
+TEST_F(System, CounterAndFrequency)
+{
     scripted.setFrequency(1000);
     scripted.setCounter(500);
     scripted.setCounterStep(25);
@@ -33,15 +35,16 @@ TEST_F(System, CounterAndFrequency) {
     EXPECT_FALSE(queryPerformanceCounter(first));
 }
 
-TEST_F(System, CursorFollowsTheDisplayCounter) {
+TEST_F(System, CursorFollowsTheDisplayCounter)
+{
     struct Step {
         bool show;
         int counter;
         bool visible;
     };
     const Step steps[] = {
-        {false, -1, false}, {false, -2, false}, {true, -1, false},
-        {true, 0, true}, {true, 1, true}, {false, 0, true}, {false, -1, false},
+        {false, -1, false}, {false, -2, false}, {true, -1, false},  {true, 0, true},
+        {true, 1, true},    {false, 0, true},   {false, -1, false},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(showCursor(step.show), step.counter);
@@ -49,7 +52,8 @@ TEST_F(System, CursorFollowsTheDisplayCounter) {
     }
 }
 
-TEST_F(System, DebugOutputIsPassedOnUnchanged) {
+TEST_F(System, DebugOutputIsPassedOnUnchanged)
+{
     outputDebugString(" - Entered\n");
     outputDebugString("x");
     EXPECT_EQ(scripted.debugText(), " - Entered\nx");

@@ -6,9 +6,13 @@ namespace {
 
 using Windows = ScriptedDesktop;
 
-LRESULT quietProcedure(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
+LRESULT quietProcedure(HWND, uint32_t, WPARAM, LPARAM)
+{
+    return 0;
+}
 
-TEST_F(Windows, ClassRegistrationRules) {
+TEST_F(Windows, ClassRegistrationRules)
+{
     EXPECT_FALSE(registerClass({"", quietProcedure}));
     EXPECT_FALSE(registerClass({"noProcedure", nullptr}));
     EXPECT_TRUE(registerClass({"rd3d9Window", quietProcedure}));
@@ -25,12 +29,14 @@ TEST_F(Windows, ClassRegistrationRules) {
     EXPECT_TRUE(registerClass({"rd3d9Window", quietProcedure})) << "a class can come back";
 }
 
-TEST_F(Windows, CreationNeedsARegisteredClass) {
+TEST_F(Windows, CreationNeedsARegisteredClass)
+{
     EXPECT_EQ(createWindow({.className = "unknown"}), nullptr);
     EXPECT_EQ(scripted.openWindowCount(), 0);
 }
 
-TEST_F(Windows, SizeAndVisibility) {
+TEST_F(Windows, SizeAndVisibility)
+{
     registerClass({"c", quietProcedure});
     HWND window = createWindow({.className = "c", .width = 320, .height = 200});
     EXPECT_FALSE(window->visible) << "windows start hidden";
@@ -43,7 +49,8 @@ TEST_F(Windows, SizeAndVisibility) {
     EXPECT_EQ(nativeWindow(window), nullptr) << "the scripted backend has no native windows";
 }
 
-TEST_F(Windows, InstallingABackendClearsTheDesktop) {
+TEST_F(Windows, InstallingABackendClearsTheDesktop)
+{
     registerClass({"c", quietProcedure});
     createWindow({.className = "c"});
     postQuitMessage(0);

@@ -31,7 +31,10 @@ protected:
         return result;
     }
 
-    static void pressOk(GtkWidget* window) { gtk_button_clicked(GTK_BUTTON(test::findOfType(window, GTK_TYPE_BUTTON))); }
+    static void pressOk(GtkWidget* window)
+    {
+        gtk_button_clicked(GTK_BUTTON(test::findOfType(window, GTK_TYPE_BUTTON)));
+    }
 };
 
 TEST_F(ConsoleWindowTest, ShowsReportsOneAfterAnotherAndWaitsForOk)
@@ -46,7 +49,7 @@ TEST_F(ConsoleWindowTest, ShowsReportsOneAfterAnotherAndWaitsForOk)
             GtkWidget* window = consoleWindow();
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(shownText(window), Console::instance().text());
-            gtk_window_close(GTK_WINDOW(window)); // the close box
+            gtk_window_close(GTK_WINDOW(window));  // the close box
         })
         .then([&] {
             EXPECT_TRUE(waiting) << "the close box ended the wait";
@@ -81,8 +84,8 @@ TEST_F(ConsoleWindowTest, ShowsBytesThatAreNotUtf8AsLatin1)
     test::settle();
     GtkWidget* window = consoleWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(shownText(window), std::string(Console::banner) +
-                                     " - entity 'Gr\u00FCn' in caf\u00E9 ends in \u00C3 and \uFFFD.\r\n");
+    EXPECT_EQ(shownText(window),
+              std::string(Console::banner) + " - entity 'Gr\u00FCn' in caf\u00E9 ends in \u00C3 and \uFFFD.\r\n");
     console.hide();
 }
 
@@ -92,7 +95,7 @@ TEST_F(ConsoleWindowTest, QuitSignalEndsTheWaitLikeOk)
     GtkScript wait;
     wait.then([] { std::raise(SIGTERM); });
     wait.start();
-    report.display(); // a signal that is not caught here ends the test program
+    report.display();  // a signal that is not caught here ends the test program
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
 }
 
@@ -108,7 +111,8 @@ TEST_F(ConsoleWindowTest, LaysOutTextAboveACentredOkButtonAndOpensSideBySide)
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
-        if (!gtk_widget_get_visible(GTK_WIDGET(window)) || gtk_window_get_title(window) != std::string(Console::title)) {
+        if (!gtk_widget_get_visible(GTK_WIDGET(window)) ||
+            gtk_window_get_title(window) != std::string(Console::title)) {
             continue;
         }
         int x = 0, y = 0;
@@ -133,5 +137,5 @@ TEST_F(ConsoleWindowTest, LaysOutTextAboveACentredOkButtonAndOpensSideBySide)
     EXPECT_EQ(xs, (std::set<int>{0, Console::windowWidth}));
 }
 
-} // namespace
-} // namespace QEL
+}  // namespace
+}  // namespace QEL

@@ -53,5 +53,5 @@ TEST(OptionsDialogTemplate, HoldsEachControlOnceInsideTheDialog)
     EXPECT_EQ(ids, expected);
 }
 
-} // namespace
-} // namespace QEL::ui
+}  // namespace
+}  // namespace QEL::ui

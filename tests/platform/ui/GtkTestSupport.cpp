@@ -25,12 +25,13 @@ void searchTree(GtkWidget* widget, const std::function<bool(GtkWidget*)>& matche
             const std::function<bool(GtkWidget*)>& matches;
             GtkWidget*& found;
         } search{matches, found};
-        gtk_container_forall(GTK_CONTAINER(widget),
-                             [](GtkWidget* child, gpointer data) {
-                                 auto* s = static_cast<Search*>(data);
-                                 searchTree(child, s->matches, s->found);
-                             },
-                             &search);
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                auto* s = static_cast<Search*>(data);
+                searchTree(child, s->matches, s->found);
+            },
+            &search);
     }
 }
 
@@ -41,7 +42,7 @@ GtkWidget* find(GtkWidget* root, const std::function<bool(GtkWidget*)>& matches)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 GtkScript& GtkScript::then(std::function<void()> step)
 {
@@ -62,10 +63,13 @@ GtkScript::~GtkScript()
 void GtkScript::start()
 {
     stepSource = g_timeout_add(stepIntervalMs, &GtkScript::runNext, this);
-    watchdogSource = g_timeout_add_seconds(watchdogSeconds, [](gpointer) -> gboolean {
-        std::fprintf(stderr, "GTK test script did not end the window's wait\n");
-        std::abort();
-    }, nullptr);
+    watchdogSource = g_timeout_add_seconds(
+        watchdogSeconds,
+        [](gpointer) -> gboolean {
+            std::fprintf(stderr, "GTK test script did not end the window's wait\n");
+            std::abort();
+        },
+        nullptr);
 }
 
 gboolean GtkScript::runNext(gpointer self)
@@ -106,8 +110,7 @@ GtkWidget* findOfType(GtkWidget* root, GType type)
 void settle()
 {
     for (int round = 0; round < 5; ++round) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        while (g_main_context_iteration(nullptr, FALSE)) {}
         g_usleep(10000);
     }
 }
@@ -126,4 +129,4 @@ void saveScreenshot(GtkWidget* window, const std::string& name)
     cairo_surface_destroy(surface);
 }
 
-} // namespace QEL::test
+}  // namespace QEL::test

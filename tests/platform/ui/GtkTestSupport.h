@@ -41,4 +41,4 @@ void settle();
 // Draws the window's contents into artifacts/<name>.png, for people to look at.
 void saveScreenshot(GtkWidget* window, const std::string& name);
 
-} // namespace QEL::test
+}  // namespace QEL::test

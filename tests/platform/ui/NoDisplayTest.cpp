@@ -43,5 +43,5 @@ TEST(NoDisplay, ReportGoesToStandardErrorInsteadOfWaiting)
         ::testing::ExitedWithCode(3), "Error:       Entity not found");
 }
 
-} // namespace
-} // namespace QEL::ui
+}  // namespace
+}  // namespace QEL::ui

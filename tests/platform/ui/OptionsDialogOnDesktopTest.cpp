@@ -142,5 +142,5 @@ TEST(OptionsDialogOnDesktop, QuitSignalsMeanExitAndReachTheirHandlerAfterwards)
     }
 }
 
-} // namespace
-} // namespace QEL::ui
+}  // namespace
+}  // namespace QEL::ui

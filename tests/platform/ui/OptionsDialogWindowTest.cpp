@@ -124,5 +124,5 @@ TEST(OptionsDialogWindow, ListsReportTheirSelection)
     EXPECT_TRUE(dialog.isEnabled(HardwareSoundCheck));
 }
 
-} // namespace
-} // namespace QEL::ui
+}  // namespace
+}  // namespace QEL::ui

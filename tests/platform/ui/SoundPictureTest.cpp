@@ -37,5 +37,5 @@ TEST(SoundPicture, IsAnOpaqueSpeakerWithWavesBesideLettering)
     EXPECT_GT(lettering.size(), 2u);
 }
 
-} // namespace
-} // namespace QEL::ui
+}  // namespace
+}  // namespace QEL::ui
