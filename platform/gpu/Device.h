@@ -98,6 +98,8 @@ public:
                                        Format format, Pool pool, std::unique_ptr<VolumeTexture>& out) = 0;
 
     // --- programs ---------------------------------------------------------------------
+    // The GLSL this device compiles: what a compiler is asked for before createVertexShader.
+    virtual GlslDialect glslDialect() const = 0;
     virtual Result createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out) = 0;
     virtual Result createPixelShader(const ShaderCode& code, std::unique_ptr<Shader>& out) = 0;
     // Null returns the stage to fixed-function processing.

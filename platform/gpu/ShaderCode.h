@@ -10,6 +10,10 @@ namespace QEL::gpu {
 
 enum class ShaderStage { Vertex, Pixel };
 
+// The GLSL a device compiles: desktop GL 3.3 core, or OpenGL ES 3.0 (WebGL2 and ES contexts),
+// whose varyings meet by name rather than by location and whose floats need a precision.
+enum class GlslDialect { Desktop330, Es300 };
+
 // A sampler of the program, bound to texture stage `samplerIndex` (0-7) before a draw.
 struct SamplerSlot {
     std::string glslName;   // uniform name in `glsl`
@@ -18,7 +22,8 @@ struct SamplerSlot {
 
 struct ShaderCode {
     ShaderStage stage = ShaderStage::Vertex;
-    // Complete "#version 330 core" source. Vertex inputs and the varyings between the
+    GlslDialect dialect = GlslDialect::Desktop330;
+    // Complete source in `dialect` ("#version 330 core" or "#version 300 es"). Vertex inputs and the varyings between the
     // stages use the fixed locations of Semantics.h; gl_Position is already in OpenGL's
     // clip conventions (see Semantics.h).
     std::string glsl;

@@ -617,6 +617,11 @@ Result GLDevice::createShader(ShaderStage stage, const ShaderCode& code, std::un
     return out ? Result::Ok : Result::InvalidCall;
 }
 
+GlslDialect GLDevice::glslDialect() const
+{
+    return GlslDialect::Desktop330;
+}
+
 Result GLDevice::createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out)
 {
     return createShader(ShaderStage::Vertex, code, out);

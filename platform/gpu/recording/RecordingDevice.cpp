@@ -337,6 +337,11 @@ Result RecordingDevice::createShader(const char* name, ShaderStage stage, const 
     return result;
 }
 
+GlslDialect RecordingDevice::glslDialect() const
+{
+    return GlslDialect::Desktop330;
+}
+
 Result RecordingDevice::createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out)
 {
     return createShader("createVertexShader", ShaderStage::Vertex, code, out);

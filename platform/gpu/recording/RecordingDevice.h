@@ -60,6 +60,8 @@ public:
     Result createVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
                                Format format, Pool pool, std::unique_ptr<VolumeTexture>& out) override;
 
+    GlslDialect glslDialect() const override;
+
     Result createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out) override;
     Result createPixelShader(const ShaderCode& code, std::unique_ptr<Shader>& out) override;
     Result setVertexShader(Shader* shader) override;
