@@ -35,7 +35,7 @@ Vector3 transformDirection(const Vector3& d, const Matrix4& m);
 
 // M without the given row and column.
 Matrix3 minor(const Matrix4& m, int row, int column);
-float determinant(const Matrix3& m);
+float determinant(const Matrix3& a);
 float determinant(const Matrix4& m);
 
 // Inverts in place. A matrix whose |determinant| is below 0.0005 is left unchanged

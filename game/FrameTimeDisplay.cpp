@@ -57,7 +57,7 @@ void FrameTimeDisplay::count(float seconds)
     if (countedSeconds <= 0 || (countedSeconds < AveragedSeconds && !text.text.empty()))
         return;
     char line[64];
-    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", countedFrames / countedSeconds,
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", static_cast<float>(countedFrames) / countedSeconds,
                   1000 * countedSeconds / static_cast<float>(countedFrames));
     text.text = line;
     countedSeconds = 0;

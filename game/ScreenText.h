@@ -10,7 +10,7 @@
 
 namespace QEL {
 
-class OverlayElement;
+struct OverlayElement;
 class OverlayLayer;
 class OverlayText;
 class Pass;

@@ -92,7 +92,7 @@ public:
     // One frame with the measured time dt (before the warm-up and clamp rules): the
     // simulation in equal sub-steps of at most 1/60 s (a warm-up frame is one step),
     // ending early once quit is set, then one drawing.
-    void step(float dt);
+    void step(float measured);
 
 private:
     // Dispatches the pending messages; true when one of them ends the level.

@@ -10,8 +10,10 @@ constexpr float GlyphCell = 0.0625f;  // 1/16 of the sheet
 
 void OverlayElement::setGlyph(unsigned char c)
 {
-    float s0 = static_cast<float>(c % 16) * GlyphCell;
-    float t0 = static_cast<float>(c / 16) * GlyphCell;
+    // The glyph sheet holds 16 characters a row.
+    const int column = c % 16, row = c / 16;
+    float s0 = static_cast<float>(column) * GlyphCell;
+    float t0 = static_cast<float>(row) * GlyphCell;
     setUv(s0, t0, s0 + GlyphCell, t0 + GlyphCell);
 }
 

@@ -44,13 +44,11 @@ int bytesPerPixel(PixelFormat format)
 {
     switch (format) {
     case PixelFormat::R5G6B5:
-        return 2;
-    case PixelFormat::X8R8G8B8:
-        return 4;
-    case PixelFormat::A8R8G8B8:
-        return 4;
     case PixelFormat::R16F:
         return 2;
+    case PixelFormat::X8R8G8B8:
+    case PixelFormat::A8R8G8B8:
+        return 4;
     case PixelFormat::A16B16G16R16F:
         return 8;
     default:

@@ -15,12 +15,12 @@ uint8_t* Surface::setup(PixelFormat format, int width, int height)
 
 Vector4 Surface::readPixel(int x, int y) const
 {
-    return decodePixel(format_, pixels_.data() + y * pitch_ + x * bytesPerPixel_);
+    return decodePixel(format_, pixels_.data() + y * pitch_ + int64_t(x) * bytesPerPixel_);
 }
 
 void Surface::writePixel(const Vector4& colour, int x, int y)
 {
-    encodePixel(format_, colour, pixels_.data() + y * pitch_ + x * bytesPerPixel_);
+    encodePixel(format_, colour, pixels_.data() + y * pitch_ + int64_t(x) * bytesPerPixel_);
 }
 
 void Surface::downsampleTo(Surface& destination) const

@@ -25,7 +25,7 @@ public:
     static constexpr int extraMipLevels(int width, int height)
     {
         int largest = std::max(width, height);
-        return largest > 0 ? std::bit_width(static_cast<unsigned>(largest)) - 1 : 0;
+        return largest > 0 ? static_cast<int>(std::bit_width(static_cast<unsigned>(largest))) - 1 : 0;
     }
 
     // Copies the levels to the device (creating the device texture on first use).

@@ -42,7 +42,10 @@ public:
     const uint8_t* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
 private:
-    int64_t offsetOf(int x, int y, int z) const { return x * bytesPerPixel_ + y * rowPitch_ + z * slicePitch_; }
+    int64_t offsetOf(int x, int y, int z) const
+    {
+        return int64_t(x) * bytesPerPixel_ + int64_t(y) * rowPitch_ + int64_t(z) * slicePitch_;
+    }
 
     PixelFormat format_ = PixelFormat::A8R8G8B8;
     int width_ = 0;

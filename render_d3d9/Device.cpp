@@ -362,13 +362,14 @@ void Device::copyFrameImage(const gpu::LockedRect& locked)
     auto* bits = static_cast<uint8_t*>(locked.bits);
     for (int r = 0; r < rows; ++r) {
         const uint8_t* source = frameImage_.pixels() + r * frameImage_.pitch();
-        uint8_t* destination = bits + r * locked.pitch;
+        uint8_t* destination = bits + ptrdiff_t(r) * locked.pitch;
         if (wide) {
             std::memcpy(destination, source, static_cast<size_t>(columns) * frameImage_.bytesPerPixel());
             continue;
         }
         for (int x = 0; x < columns; ++x)
-            encodePixel(PixelFormat::R5G6B5, decodePixel(frameImage_.format(), source + 4 * x), destination + 2 * x);
+            encodePixel(PixelFormat::R5G6B5, decodePixel(frameImage_.format(), source + ptrdiff_t(4) * x),
+                        destination + ptrdiff_t(2) * x);
     }
 }
 

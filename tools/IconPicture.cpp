@@ -118,7 +118,8 @@ Image averaged(const std::vector<Colour>& samples, int size)
             Colour sum{0, 0, 0, 0};
             for (int sy = 0; sy < samplesPerSide; ++sy)
                 for (int sx = 0; sx < samplesPerSide; ++sx) {
-                    const size_t row = size_t(y * samplesPerSide + sy), column = size_t(x * samplesPerSide + sx);
+                    const size_t row = size_t(y) * size_t(samplesPerSide) + size_t(sy),
+                                 column = size_t(x) * size_t(samplesPerSide) + size_t(sx);
                     const Colour& s = samples[row * size_t(side) + column];
                     sum = {sum.r + s.r * s.a, sum.g + s.g * s.a, sum.b + s.b * s.a, sum.a + s.a};
                 }

@@ -173,8 +173,9 @@ SceneData ModelRecipe::buildPose(const std::string& name) const
 
         // The middle of the swatch, away from its neighbours, so mipmaps do not bleed.
         int index = swatches_.at(part.swatch).index;
-        float u0 = (float(index % atlasCells_) + 0.3f) * cell, u1 = u0 + 0.4f * cell;
-        float v1 = 1.0f - (float(index / atlasCells_) + 0.3f) * cell, v0 = v1 - 0.4f * cell;
+        const int column = index % atlasCells_, row = index / atlasCells_;
+        float u0 = (float(column) + 0.3f) * cell, u1 = u0 + 0.4f * cell;
+        float v1 = 1.0f - (float(row) + 0.3f) * cell, v0 = v1 - 0.4f * cell;
         const std::array<std::pair<float, float>, 4> uvs = {{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
 
         std::array<Vector3, 8> corners;

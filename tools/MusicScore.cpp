@@ -210,7 +210,7 @@ Score parseScore(const std::vector<RecipeLine>& lines)
         auto it = patterns.find(songLine->words[i]);
         if (it == patterns.end())
             songLine->fail("unknown pattern '" + songLine->words[i] + "'");
-        size_t expected = size_t(it->second.bars * score.steps);
+        size_t expected = size_t(it->second.bars) * size_t(score.steps);
         for (const auto& [name, steps] : it->second.tracks)
             if (steps.size() != expected)
                 songLine->fail("pattern '" + it->first + "' track '" + name + "' has " + std::to_string(steps.size()) +

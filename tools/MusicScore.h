@@ -29,6 +29,6 @@ struct RenderedMusic {
     std::vector<float> interleaved;  // stereo
 };
 
-RenderedMusic renderMusic(const std::vector<RecipeLine>& score);
+RenderedMusic renderMusic(const std::vector<RecipeLine>& lines);
 
 }  // namespace QEL::tools

@@ -78,7 +78,7 @@ std::unique_ptr<Texture> patternTexture(Device& device)
         LockedRect locked;
         require(texture->lockRect(level, locked, nullptr, 0), "texture level");
         for (uint32_t y = 0; y < size; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch);
             for (uint32_t x = 0; x < size; ++x)
                 row[x] = argb(255, (x * 37 + y * 11) & 0x3F, (x * 5 + y * 23) & 0x3F, (x ^ y) & 0x3F);
         }

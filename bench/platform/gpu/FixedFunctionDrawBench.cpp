@@ -98,8 +98,9 @@ struct Scene {
             textures.push_back(checkerTexture(t));
         for (uint32_t i = 0; i < meshesPerFrame; ++i) {
             Matrix world;
-            world.m[3][0] = static_cast<float>(i % 40) - 19.5f;
-            world.m[3][1] = static_cast<float>(i / 40) - 12.0f;
+            const uint32_t column = i % 40, row = i / 40;
+            world.m[3][0] = static_cast<float>(column) - 19.5f;
+            world.m[3][1] = static_cast<float>(row) - 12.0f;
             world.m[3][2] = 40;
             worlds.push_back(world);
         }
@@ -127,7 +128,7 @@ struct Scene {
             for (uint32_t y = 0; y < desc.height; ++y)
                 for (uint32_t x = 0; x < desc.width; ++x) {
                     const Color c = ((x / 8 + y / 8 + seed) % 2) ? 0xFFFFFFFF : argb(255, seed * 30, 80, 200);
-                    std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &c, 4);
+                    std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch + size_t(x) * 4, &c, 4);
                 }
             texture->unlockRect(level);
         }
