@@ -489,22 +489,13 @@ void OpenALBackend::serviceStreams()
 
 void OpenALBackend::startWorker()
 {
-    worker = std::jthread([this](std::stop_token stop) {
-        auto lastMix = std::chrono::steady_clock::now();
-        while (!stop.stop_requested()) {
-            workerTick(lastMix);
-            std::unique_lock sleep(workerSleep);
-            workerWake.wait_for(sleep, stop, WORKER_PERIOD, [] { return false; });
-        }
-    });
+    worker = std::make_unique<PeriodicTask>(
+        WORKER_PERIOD, [this, lastMix = std::chrono::steady_clock::now()]() mutable { workerTick(lastMix); });
 }
 
 void OpenALBackend::stopWorker()
 {
-    if (!worker.joinable())
-        return;
-    worker.request_stop();
-    worker.join();
+    worker.reset();
 }
 
 void OpenALBackend::workerTick(std::chrono::steady_clock::time_point& lastMix)

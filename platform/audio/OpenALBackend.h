@@ -6,15 +6,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AlOutput.h"
 #include "platform/audio/Backend.h"
+#include "platform/audio/PeriodicTask.h"
 #include "platform/audio/ReverbSlot.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/VoicePool.h"
@@ -107,9 +106,7 @@ private:
     std::uint32_t nextHandle = 1;  // never reused, so a handle kept past close stays stale
     std::vector<float> discarded;
 
-    std::condition_variable_any workerWake;
-    std::mutex workerSleep;
-    std::jthread worker;
+    std::unique_ptr<PeriodicTask> worker;
 };
 
 }  // namespace QEL::audio
