@@ -77,8 +77,14 @@ unsigned OpenALBackend::driverCaps(int driver)
     const std::vector<std::string> names = drivers();
     if (driver < 0 || driver >= static_cast<int>(names.size()))
         return 0;
-    // OpenAL positions every mono voice; the reverb comes with the EFX extension.
-    return CAPS_HARDWARE | (AlOutput::efxAvailable(names[driver]) ? CAPS_REVERB_V3 : 0u);
+        // OpenAL positions every mono voice; the reverb comes with the EFX extension, or in
+        // the browser with Web Audio's convolver.
+#if QEL_OPENAL_SOFT
+    const bool reverbOffered = AlOutput::efxAvailable(names[driver]);
+#else
+    const bool reverbOffered = BrowserReverb::available();
+#endif
+    return CAPS_HARDWARE | (reverbOffered ? CAPS_REVERB_V3 : 0u);
 }
 
 bool OpenALBackend::setDriver(int driver)
@@ -115,6 +121,8 @@ bool OpenALBackend::init(int mixRate, int maxChannels, unsigned)
     // corrupts the heap (a crash in one start of a few).
     if (output->hasEfx() && !silent)
         reverb = ReverbSlot::create();
+#else
+    reverb = BrowserReverb::create();
 #endif
     startWorker();
     return true;
@@ -173,9 +181,7 @@ void OpenALBackend::teardown()
     for (auto& [handle, sample] : samples)
         alDeleteBuffers(1, &sample.buffer);
     samples.clear();
-#if QEL_OPENAL_SOFT
     reverb.reset();  // after the sources, which hold on to the slot
-#endif
     output.reset();
     silent = false;
 }
@@ -369,6 +375,9 @@ void OpenALBackend::placeVoice(const Voice& voice, float minDistance, float maxD
         const ALint slot = voice.is3D && reverb ? static_cast<ALint>(reverb->slot()) : AL_EFFECTSLOT_NULL;
         alSource3i(source, AL_AUXILIARY_SEND_FILTER, slot, 0, AL_FILTER_NULL);
     }
+#else
+    if (reverb)
+        reverb->send(source, voice.is3D);
 #endif
 }
 
@@ -454,16 +463,15 @@ void OpenALBackend::setListenerAttributes(const Vec3& position, const Vec3& velo
 
 bool OpenALBackend::setReverbProperties(const ReverbProperties& properties)
 {
-#if QEL_OPENAL_SOFT
     std::lock_guard lock(mutex);
     if (!reverb)
         return false;
+#if QEL_OPENAL_SOFT
     reverb->apply(toEfxReverb(properties));
-    return true;
 #else
-    (void)properties;
-    return false;
+    reverb->apply(properties);
 #endif
+    return true;
 }
 
 // OpenAL applies every change as it is made; nothing waits for a frame's update.

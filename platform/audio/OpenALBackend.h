@@ -3,7 +3,8 @@
 // backend's own periodic task. On the loopback target nothing is heard: the caller
 // renders the mix with render(). The system target falls back to a silent loopback
 // output, mixed in real time and thrown away, without reverb, when no device opens.
-// On the browser's OpenAL the same backend runs without reverb or loopback.
+// On the browser's OpenAL, which has neither effects nor loopback, 3-D voices send to
+// a Web Audio convolver instead.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,8 @@
 #include "platform/audio/OpenALSoft.h"
 #if QEL_OPENAL_SOFT
 #include "platform/audio/ReverbSlot.h"
+#else
+#include "platform/audio/BrowserReverb.h"
 #endif
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/VoicePool.h"
@@ -105,6 +108,8 @@ private:
     std::unique_ptr<VoicePool> voices;
 #if QEL_OPENAL_SOFT
     std::unique_ptr<ReverbSlot> reverb;
+#else
+    std::unique_ptr<BrowserReverb> reverb;
 #endif
     float masterGain = 1;
     std::map<SampleHandle, Sample> samples;
