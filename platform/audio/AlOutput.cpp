@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "platform/audio/OpenALSoft.h"
+#if !QEL_OPENAL_SOFT
+#include "platform/audio/BrowserReverb.h"
+#endif
 
 namespace QEL::audio {
 
@@ -48,11 +51,11 @@ std::vector<std::string> AlOutput::deviceNames()
     return names;
 }
 
-bool AlOutput::efxAvailable(const std::string& deviceName)
+bool AlOutput::reverbAvailable(const std::string& deviceName)
 {
 #if !QEL_OPENAL_SOFT
     (void)deviceName;
-    return false;
+    return BrowserReverb::available();
 #else
     // EFX is a device extension. OpenAL Soft gives it to every device, so its loopback
     // device answers without touching the hardware.

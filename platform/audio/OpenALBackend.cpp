@@ -77,14 +77,8 @@ unsigned OpenALBackend::driverCaps(int driver)
     const std::vector<std::string> names = drivers();
     if (driver < 0 || driver >= static_cast<int>(names.size()))
         return 0;
-        // OpenAL positions every mono voice; the reverb comes with the EFX extension, or in
-        // the browser with Web Audio's convolver.
-#if QEL_OPENAL_SOFT
-    const bool reverbOffered = AlOutput::efxAvailable(names[driver]);
-#else
-    const bool reverbOffered = BrowserReverb::available();
-#endif
-    return CAPS_HARDWARE | (reverbOffered ? CAPS_REVERB_V3 : 0u);
+    // OpenAL positions every mono voice.
+    return CAPS_HARDWARE | (AlOutput::reverbAvailable(names[driver]) ? CAPS_REVERB_V3 : 0u);
 }
 
 bool OpenALBackend::setDriver(int driver)
