@@ -16,8 +16,9 @@ class AlOutput {
 public:
     // The readable names of the devices OpenAL offers, default device first.
     static std::vector<std::string> deviceNames();
-    // Whether the device offers environmental effects (EFX).
-    static bool efxAvailable(const std::string& deviceName);
+    // Whether a reverb can be had on the device: OpenAL Soft's through its environmental
+    // effects (EFX), the browser's through Web Audio's convolver.
+    static bool reverbAvailable(const std::string& deviceName);
 
     // Null, with the reason in `error`, when the device cannot be opened. An empty name
     // opens the default device.
