@@ -4,8 +4,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
-// gl3.h must come first: gl2ext.h leans on its types.
+// gl3.h must come first: the others lean on its types.
 #include <GLES2/gl2ext.h>
+#include <webgl/webgl2.h>
 #else
 #include <epoxy/gl.h>
 #endif

@@ -41,6 +41,10 @@ public:
         glDrawElementsBaseVertex(mode, count, type, reinterpret_cast<const void*>(offset), baseVertex);
     }
     bool drawsWithBaseVertex() const override { return true; }
+    void readBuffer(GLenum target, GLintptr offset, GLsizeiptr size, void* data) const override
+    {
+        glGetBufferSubData(target, offset, size, data);
+    }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/gpu/opengl/GLFlavour.h"
 
+#include <cstring>
+
 namespace QEL::gpu::gl {
 
 std::unique_ptr<GLFlavour> makeDesktopFlavour();
@@ -26,6 +28,17 @@ public:
         glDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
     }
     bool drawsWithBaseVertex() const override { return false; }
+    void readBuffer(GLenum target, GLintptr offset, GLsizeiptr size, void* data) const override
+    {
+#ifdef __EMSCRIPTEN__
+        // WebGL2 reads buffers directly, and maps them only for writing.
+        glGetBufferSubData(target, offset, size, data);
+#else
+        if (const void* mapped = glMapBufferRange(target, offset, size, GL_MAP_READ_BIT))
+            std::memcpy(data, mapped, static_cast<std::size_t>(size));
+        glUnmapBuffer(target);
+#endif
+    }
 };
 
 }  // namespace

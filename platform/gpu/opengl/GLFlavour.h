@@ -36,6 +36,8 @@ public:
     // An indexed draw; `baseVertex` is added to every index where the GL can, else it must be 0.
     virtual void drawElements(GLenum mode, GLsizei count, GLenum type, uintptr_t offset, GLint baseVertex) const = 0;
     virtual bool drawsWithBaseVertex() const = 0;
+    // Copies bytes of the buffer bound to `target` into `data`.
+    virtual void readBuffer(GLenum target, GLintptr offset, GLsizeiptr size, void* data) const = 0;
 };
 
 // The flavour of an ES context when `es`, else of a desktop one (the web build is always ES).

@@ -3,6 +3,7 @@
 // GL state.
 #include "tests/platform/gpu/GLTestDevice.h"
 
+#include "core/Exception.h"
 #include "platform/gpu/opengl/FixedFunctionShaders.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 
@@ -130,6 +131,25 @@ TEST_F(GLProgramTest, BadProgramTextIsRefused)
     EXPECT_FALSE(shader);
     code.stage = ShaderStage::Vertex;
     EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
+}
+
+// A program translated for the other kind of GL cannot compile here, and says so.
+TEST_F(GLProgramTest, AProgramOfTheOtherDialectIsRefused)
+{
+    const GlslDialect own = device->glslDialect();
+    const GlslDialect other = own == GlslDialect::Es300 ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    ShaderCode code;
+    code.stage = ShaderStage::Pixel;
+    code.dialect = other;
+    code.glsl = pixelProgram(other);
+    std::unique_ptr<Shader> shader;
+    try {
+        device->createPixelShader(code, shader);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.error, "Wrong GLSL dialect");
+    }
+    EXPECT_FALSE(shader);
 }
 
 TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey)
