@@ -244,19 +244,23 @@ Result GLDevice::present()
 
 bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout, int32_t windowHeight)
 {
-    if (!sharedMemory)
-        return false;
-    if (!layout.wholeScale) {
-        sharedMemory->waitUntilShown();
-        return false;
+    // Builds without an X server (the web build) have no presenter to call.
+    if constexpr (desktopGLBuild) {
+        if (!sharedMemory)
+            return false;
+        if (!layout.wholeScale) {
+            sharedMemory->waitUntilShown();
+            return false;
+        }
+        if (!sharedMemory->present(source.width, source.height, layout, windowHeight)) {
+            // The X server would not share memory after all: GL presents from now on.
+            sharedMemory.reset();
+            return false;
+        }
+        ++sharedMemoryPresents;
+        return true;
     }
-    if (!sharedMemory->present(source.width, source.height, layout, windowHeight)) {
-        // The X server would not share memory after all: GL presents from now on.
-        sharedMemory.reset();
-        return false;
-    }
-    ++sharedMemoryPresents;
-    return true;
+    return false;
 }
 
 void GLDevice::presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,11 @@ private:
         std::string text;
         std::vector<std::pair<std::string, uint32_t>> samplers;
         std::string constantBlock;
-        auto operator<=>(const CompiledKey&) const = default;
+        bool operator<(const CompiledKey& other) const
+        {
+            return std::tie(vertex, text, samplers, constantBlock) <
+                   std::tie(other.vertex, other.text, other.samplers, other.constantBlock);
+        }
     };
     struct SharedObject {
         GLuint object = 0;
