@@ -222,6 +222,7 @@ void GLDevice::useTarget(GLSurface* surface)
     target = surface;
     const GLuint framebuffer = surface->drawFramebuffer(&depth);
     targetHasDepth = surface->hasDepth();
+    targetOpaque = surface->keepsAlphaOpaque();
     shared->cache.bindFramebuffer(framebuffer);
     viewport = wholeSurface(*surface);
     state.touch(UniformGroup::Viewport);
@@ -354,7 +355,7 @@ Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil)
     GLbitfield bits = 0;
     if (flags & clearFlags::Target) {
         const auto rgba = unpackColor(color);
-        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glClearColor(rgba[0], rgba[1], rgba[2], targetOpaque ? 1.0f : rgba[3]);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clearFlags::ZBuffer) {
