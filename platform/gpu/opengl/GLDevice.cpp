@@ -48,6 +48,7 @@ bool completeParameters(void* window, PresentParameters& parameters)
         parameters.backBufferFormat = Format::X8R8G8B8;
     if (parameters.backBufferCount == 0)
         parameters.backBufferCount = 1;
+    // Both flavours have the same depth formats.
     const bool depthOk = !parameters.enableAutoDepthStencil || depthFormat(parameters.autoDepthStencilFormat, false);
     return parameters.backBufferWidth > 0 && parameters.backBufferHeight > 0 &&
            validBackBufferFormat(parameters.backBufferFormat) && depthOk &&
@@ -121,8 +122,9 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     shared->flavour->prepareContext();
+    // The presenter reads the picture as desktop GL packs it.
     if constexpr (desktopGLBuild) {
-        if (features.drawsOnCpu)
+        if (features.drawsOnCpu && !features.es)
             sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
     }
 }
