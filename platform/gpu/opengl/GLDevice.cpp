@@ -224,7 +224,7 @@ void GLDevice::useTarget(GLSurface* surface)
     target = surface;
     const GLuint framebuffer = surface->drawFramebuffer(&depth);
     targetHasDepth = surface->hasDepth();
-    targetOpaque = surface->keepsAlphaOpaque();
+    targetChannels = surface->ownChannels();
     shared->cache.bindFramebuffer(framebuffer);
     viewport = wholeSurface(*surface);
     state.touch(UniformGroup::Viewport);
@@ -356,8 +356,11 @@ Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil)
     shared->cache.openWriteMasks();
     GLbitfield bits = 0;
     if (flags & clearFlags::Target) {
-        const auto rgba = unpackColor(color);
-        glClearColor(rgba[0], rgba[1], rgba[2], targetOpaque ? 1.0f : rgba[3]);
+        auto rgba = unpackColor(color);
+        for (int c = 0; c < 4; ++c)
+            if ((targetChannels & (1u << c)) == 0)
+                rgba[c] = 1;
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clearFlags::ZBuffer) {

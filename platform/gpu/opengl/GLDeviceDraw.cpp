@@ -272,7 +272,7 @@ void GLDevice::applyRenderStates()
     cache.cullFace(cull == CullMode::Cw ? GL_FRONT : GL_BACK);
     cache.polygonMode(polygonMode(state.renderState(RS::FillMode)));
     const uint32_t writes = state.renderState(RS::ColorWriteEnable) & colorWrite::All;
-    cache.colorMask(targetOpaque ? writes & ~colorWrite::Alpha : writes);
+    cache.colorMask(writes & targetChannels);
     const float bias = state.renderFloat(RS::DepthBias);
     const float slope = state.renderFloat(RS::SlopeScaleDepthBias);
     const bool offset = bias != 0 || slope != 0;

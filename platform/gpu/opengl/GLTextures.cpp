@@ -214,9 +214,18 @@ void GLSurface::uploadLocked(const LevelStorage& level)
     uploadArea(picture.target, picture.level, format, level);
 }
 
-bool GLSurface::keepsAlphaOpaque() const
+uint32_t GLSurface::ownChannels() const
 {
-    return format.conversion == TexelConversion::Bgrx8 || format.conversion == TexelConversion::Xrgb1555;
+    switch (format.conversion) {
+    case TexelConversion::Bgrx8:
+    case TexelConversion::Xrgb1555:
+        return colorWrite::Red | colorWrite::Green | colorWrite::Blue;
+    case TexelConversion::HalfRed:
+    case TexelConversion::FloatRed:
+        return colorWrite::Red;
+    default:
+        return colorWrite::All;
+    }
 }
 
 GLuint GLSurface::colorFramebuffer()

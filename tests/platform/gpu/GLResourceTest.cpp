@@ -59,26 +59,43 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
 }
 
-// Whatever alpha is cleared or drawn into a target without alpha, it samples opaque.
-TEST_F(GLResourceTest, ATargetWithoutAlphaSamplesOpaque)
-{
-    std::unique_ptr<Texture> target;
-    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default, target),
-              Result::Ok);
-    Surface* surface = nullptr;
-    Surface* backBuffer = nullptr;
-    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
-    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
-    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
-    ASSERT_EQ(device->clear(clearFlags::Target, 0x00000000, 1, 0), Result::Ok);
-    drawScreenQuad(0, 0, 32, 16, 0, 0x40FF0000);  // top half red, alpha a quarter
-    ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+// What is cleared or drawn into channels a target's format lacks never shows: they sample
+// as Direct3D fills them (colour 1, alpha 1).
+struct TargetCase {
+    Format format;
+    Color drawn;
+    Rgba drawnSample, clearedSample;  // alpha last; the clear is 0
+};
 
-    device->setTexture(0, target.get());
-    device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture | textureArg::AlphaReplicate);
-    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
-    EXPECT_RGBA_NEAR(pixel(32, 8), (Rgba{255, 255, 255, 255}), 0);
-    EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{255, 255, 255, 255}), 0);
+TEST_F(GLResourceTest, ChannelsATargetLacksSampleAsOne)
+{
+    const TargetCase cases[] = {
+        {Format::X8R8G8B8, 0x40804020, {128, 64, 32, 255}, {0, 0, 0, 255}},
+        {Format::R16F, 0x40804020, {128, 255, 255, 255}, {0, 255, 255, 255}},
+    };
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    for (const TargetCase& test : cases) {
+        SCOPED_TRACE("format " + std::to_string(static_cast<int>(test.format)));
+        std::unique_ptr<Texture> target;
+        ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, test.format, Pool::Default, target),
+                  Result::Ok);
+        Surface* surface = nullptr;
+        ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+        ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+        ASSERT_EQ(device->clear(clearFlags::Target, 0x00000000, 1, 0), Result::Ok);
+        drawScreenQuad(0, 0, 32, 16, 0, test.drawn);  // the top half drawn, the rest cleared
+        ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+
+        device->setTexture(0, target.get());
+        device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
+        drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+        const Rgba drawn = pixel(32, 8), cleared = pixel(32, 56);
+        device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture | textureArg::AlphaReplicate);
+        drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+        EXPECT_RGBA_NEAR((Rgba{drawn[0], drawn[1], drawn[2], pixel(32, 8)[0]}), test.drawnSample, 1);
+        EXPECT_RGBA_NEAR((Rgba{cleared[0], cleared[1], cleared[2], pixel(32, 56)[0]}), test.clearedSample, 1);
+    }
 }
 
 TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture)
