@@ -5,17 +5,27 @@
 #include "platform/gpu/ResourceChecks.h"
 
 #include <array>
-#include <compare>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace QEL::gpu::gl {
+
+// Keys order by their bytes, every member being one byte or an array of them: the web
+// build's library cannot yet order std::arrays by <=>.
+template <typename Key>
+bool bytesBefore(const Key& a, const Key& b)
+{
+    static_assert(std::has_unique_object_representations_v<Key>, "no padding or bytes of no meaning");
+    return std::memcmp(&a, &b, sizeof(Key)) < 0;
+}
 
 inline constexpr uint32_t varyingCount = 11;  // Color0, Color1, TexCoord0-7, Fog
 
 // The varyings one side of a program pair has, by location: 0 absent, else 1-4 components.
 struct VaryingLayout {
     std::array<uint8_t, varyingCount> components{};
-    auto operator<=>(const VaryingLayout&) const = default;
+    bool operator==(const VaryingLayout&) const = default;
 };
 
 enum class TexCoordSource : uint8_t { Vertex, CameraNormal, CameraPosition, CameraReflection, SphereMap };
@@ -24,7 +34,7 @@ struct TexCoordKey {
     TexCoordSource source = TexCoordSource::Vertex;
     uint8_t index = 0;           // the vertex's coordinate set, for TexCoordSource::Vertex
     uint8_t transformCount = 0;  // 0: coordinates are not transformed
-    auto operator<=>(const TexCoordKey&) const = default;
+    bool operator==(const TexCoordKey&) const = default;
 };
 
 // 0 no light, else the light's type code.
@@ -45,7 +55,8 @@ struct VertexKey {
     std::array<uint8_t, 8> inputTexCoordSize{};  // components of TEXCOORDn, 0 when absent
     std::array<TexCoordKey, 8> texCoords{};
     VaryingLayout outputs;
-    auto operator<=>(const VertexKey&) const = default;
+    bool operator==(const VertexKey&) const = default;
+    bool operator<(const VertexKey& other) const { return bytesBefore(*this, other); }
 };
 
 struct StageKey {
@@ -54,7 +65,7 @@ struct StageKey {
     uint8_t resultArg = 1;
     uint8_t textureKind = 0;     // 0 none, 1 2-D, 2 cube, 3 volume
     uint8_t projectedCount = 0;  // divide by coordinate n (1-4) before sampling; 0 not projected
-    auto operator<=>(const StageKey&) const = default;
+    bool operator==(const StageKey&) const = default;
 };
 
 enum class PixelFog : uint8_t { None, Vertex, TableExp, TableExp2, TableLinear };
@@ -67,7 +78,8 @@ struct PixelKey {
     bool pointSprite = false;
     PixelFog fog = PixelFog::None;
     VaryingLayout inputs;
-    auto operator<=>(const PixelKey&) const = default;
+    bool operator==(const PixelKey&) const = default;
+    bool operator<(const PixelKey& other) const { return bytesBefore(*this, other); }
 };
 
 // The varyings a generated pixel half reads (all four-component, fog one).

@@ -53,6 +53,10 @@ public:
     // The framebuffer drawing goes to, with `depth` attached when it covers this surface.
     GLuint drawFramebuffer(const GLDepthBuffer* depth);
     bool hasDepth() const { return attachedDepth != 0; }
+    // The channels (colorWrite bits) of the format. An image that keeps more (ES stores
+    // X8R8G8B8 with alpha, R16F as four channels) holds one in the others, so that sampling
+    // reads what Direct3D reads; drawing and clearing keep them so.
+    uint32_t ownChannels() const;
     // A framebuffer with only the image attached, for copies from and into it.
     GLuint colorFramebuffer();
     // Makes the framebuffer and asks the GL whether it can draw into it: Ok, or NotAvailable
