@@ -1,6 +1,7 @@
 #include "platform/hlsl/GlslBackEnd.h"
 
 #include "platform/gpu/ClipSpace.h"
+#include "platform/gpu/Semantics.h"
 #include "platform/hlsl/StageInterface.h"
 
 #include <spirv_cross/spirv_cross_c.h>
@@ -157,7 +158,7 @@ private:
     // and is the same in every separately compiled vertex and pixel program.
     void nameVarying(spvc_variable_id id, int location)
     {
-        const std::string name = "qel_varying" + std::to_string(location);
+        const std::string name = gpu::varyingName(location);
         spvc_compiler_set_name(compiler, id, name.c_str());
     }
 
