@@ -68,6 +68,6 @@ private:
 // Installs a backend for the whole process. Null reinstalls the OpenAL backend on the
 // system's sound output, the one in use by default. The caller keeps ownership and must
 // reinstall another before destroying it.
-void setBackend(Backend* backend);
+void setBackend(Backend* replacement);
 
 }  // namespace QEL::audio

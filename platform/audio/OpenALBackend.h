@@ -51,16 +51,16 @@ public:
     void close() override;
 
     SampleHandle sampleLoad(const std::string& file, unsigned mode) override;
-    bool sampleSetMode(SampleHandle sample, unsigned mode) override;
-    bool sampleSetMinMaxDistance(SampleHandle sample, float minimum, float maximum) override;
-    bool sampleFree(SampleHandle sample) override;
+    bool sampleSetMode(SampleHandle handle, unsigned mode) override;
+    bool sampleSetMinMaxDistance(SampleHandle handle, float minimum, float maximum) override;
+    bool sampleFree(SampleHandle handle) override;
 
     StreamHandle streamOpen(const std::string& file, unsigned mode) override;
-    bool streamSetMode(StreamHandle stream, unsigned mode) override;
-    Channel streamPlay(Channel channel, StreamHandle stream) override;
-    bool streamClose(StreamHandle stream) override;
+    bool streamSetMode(StreamHandle handle, unsigned mode) override;
+    Channel streamPlay(Channel channel, StreamHandle handle) override;
+    bool streamClose(StreamHandle handle) override;
 
-    Channel playSound(Channel channel, SampleHandle sample) override;
+    Channel playSound(Channel channel, SampleHandle handle) override;
     bool setPaused(Channel channel, bool paused) override;
     bool setVolume(Channel channel, int volume) override;
     bool set3DAttributes(Channel channel, const Vec3& position, const Vec3& velocity) override;
@@ -85,7 +85,7 @@ private:
     };
 
     std::vector<std::string> drivers() const;
-    std::unique_ptr<AlOutput> openOutput(int mixRate, int voices);
+    std::unique_ptr<AlOutput> openOutput(int mixRate, int voiceCount);
     void createVoices(int count);
     void teardown();
 

@@ -29,7 +29,7 @@ float tailStartOf(const ReverbProperties& p)
 
 std::size_t frameAt(float seconds, int rate)
 {
-    return static_cast<std::size_t>(std::max(seconds, 0.0f) * rate + 0.5f);
+    return static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * static_cast<float>(rate)));
 }
 
 void scaleToEnergy(std::vector<float>& samples, std::size_t first, float gain)
@@ -63,7 +63,7 @@ void ReverbImpulse::addReflections(const ReverbProperties& p, ImpulseResponse& r
     const float tap =
         millibelsToGain(static_cast<float>(p.room + p.reflections)) / std::sqrt(static_cast<float>(REFLECTION_TAPS));
     for (int i = 0; i < REFLECTION_TAPS; ++i) {
-        const std::size_t at = frameAt(p.reflectionsDelay + i * REFLECTION_SPACING, response.rate);
+        const std::size_t at = frameAt(p.reflectionsDelay + static_cast<float>(i) * REFLECTION_SPACING, response.rate);
         if (at >= response.left.size())
             break;
         std::vector<float>& side = i % 2 == 0 ? response.left : response.right;
@@ -81,14 +81,15 @@ void ReverbImpulse::addTail(const ReverbProperties& p, int rate, std::vector<flo
     const float decay = decayOf(p);
     const float hfDecay = decay * std::clamp(p.decayHFRatio, MIN_HF_RATIO, MAX_HF_RATIO);
     const float hfGain = std::min(millibelsToGain(static_cast<float>(p.roomHF)), 1.0f);
-    const float pole = std::exp(-2.0f * std::numbers::pi_v<float> * std::clamp(p.hfReference, MIN_HF, MAX_HF) / rate);
+    const float pole = std::exp(-2.0f * std::numbers::pi_v<float> * std::clamp(p.hfReference, MIN_HF, MAX_HF) /
+                                static_cast<float>(rate));
     float low = 0.0f;
     unsigned noise = seed;
     for (std::size_t i = first; i < channel.size(); ++i) {
         noise = noise * 1664525u + 1013904223u;
         const float white = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
         low = (1.0f - pole) * white + pole * low;
-        const float t = static_cast<float>(i - first) / rate;
+        const float t = static_cast<float>(i - first) / static_cast<float>(rate);
         channel[i] = low * std::exp(-SIXTY_DB * t / decay) + hfGain * (white - low) * std::exp(-SIXTY_DB * t / hfDecay);
     }
     // The two sides share the tail's energy.

@@ -33,18 +33,19 @@ EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& p)
         std::clamp(size * size * size / 16.0f * p.density / 100.0f, AL_EAXREVERB_MIN_DENSITY, AL_EAXREVERB_MAX_DENSITY);
     e.flDiffusion = std::clamp(p.environmentDiffusion * p.diffusion / 100.0f, AL_EAXREVERB_MIN_DIFFUSION,
                                AL_EAXREVERB_MAX_DIFFUSION);
-    e.flGain = gainWithin(p.room, AL_EAXREVERB_MIN_GAIN, AL_EAXREVERB_MAX_GAIN);
-    e.flGainHF = gainWithin(p.roomHF, AL_EAXREVERB_MIN_GAINHF, AL_EAXREVERB_MAX_GAINHF);
-    e.flGainLF = gainWithin(p.roomLF, AL_EAXREVERB_MIN_GAINLF, AL_EAXREVERB_MAX_GAINLF);
+    e.flGain = gainWithin(static_cast<float>(p.room), AL_EAXREVERB_MIN_GAIN, AL_EAXREVERB_MAX_GAIN);
+    e.flGainHF = gainWithin(static_cast<float>(p.roomHF), AL_EAXREVERB_MIN_GAINHF, AL_EAXREVERB_MAX_GAINHF);
+    e.flGainLF = gainWithin(static_cast<float>(p.roomLF), AL_EAXREVERB_MIN_GAINLF, AL_EAXREVERB_MAX_GAINLF);
     e.flDecayTime = std::clamp(p.decayTime, AL_EAXREVERB_MIN_DECAY_TIME, AL_EAXREVERB_MAX_DECAY_TIME);
     e.flDecayHFRatio = std::clamp(p.decayHFRatio, AL_EAXREVERB_MIN_DECAY_HFRATIO, AL_EAXREVERB_MAX_DECAY_HFRATIO);
     e.flDecayLFRatio = std::clamp(p.decayLFRatio, AL_EAXREVERB_MIN_DECAY_LFRATIO, AL_EAXREVERB_MAX_DECAY_LFRATIO);
-    e.flReflectionsGain =
-        gainWithin(p.reflections, AL_EAXREVERB_MIN_REFLECTIONS_GAIN, AL_EAXREVERB_MAX_REFLECTIONS_GAIN);
+    e.flReflectionsGain = gainWithin(static_cast<float>(p.reflections), AL_EAXREVERB_MIN_REFLECTIONS_GAIN,
+                                     AL_EAXREVERB_MAX_REFLECTIONS_GAIN);
     e.flReflectionsDelay =
         std::clamp(p.reflectionsDelay, AL_EAXREVERB_MIN_REFLECTIONS_DELAY, AL_EAXREVERB_MAX_REFLECTIONS_DELAY);
     copyPan(p.reflectionsPan, e.flReflectionsPan);
-    e.flLateReverbGain = gainWithin(p.reverb, AL_EAXREVERB_MIN_LATE_REVERB_GAIN, AL_EAXREVERB_MAX_LATE_REVERB_GAIN);
+    e.flLateReverbGain =
+        gainWithin(static_cast<float>(p.reverb), AL_EAXREVERB_MIN_LATE_REVERB_GAIN, AL_EAXREVERB_MAX_LATE_REVERB_GAIN);
     e.flLateReverbDelay =
         std::clamp(p.reverbDelay, AL_EAXREVERB_MIN_LATE_REVERB_DELAY, AL_EAXREVERB_MAX_LATE_REVERB_DELAY);
     copyPan(p.reverbPan, e.flLateReverbPan);

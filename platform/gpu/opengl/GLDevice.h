@@ -37,7 +37,7 @@ public:
     Result setRenderTarget(uint32_t index, Surface* surface) override;
     Result stretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
                        TextureFilter filter) override;
-    Result setViewport(const Viewport& viewport) override;
+    Result setViewport(const Viewport& requested) override;
     Result setScissorRect(const Rect& rect) override;
 
     Result setRenderState(RenderState state, uint32_t value) override;

@@ -63,8 +63,8 @@ public:
     // Opens the colour, depth and stencil write masks, as clearing ignores them.
     void openWriteMasks();
 
-    void useProgram(GLuint program);
-    void bindFramebuffer(GLuint framebuffer);
+    void useProgram(GLuint id);
+    void bindFramebuffer(GLuint id);
     void bindTexture(uint32_t unit, GLenum target, GLuint texture);
     void bindArrayBuffer(GLuint buffer);
     void bindElementBuffer(GLuint buffer);
@@ -72,8 +72,8 @@ public:
     // Forgets objects about to be deleted, so a new object with a reused name gets bound.
     void forgetTexture(GLuint texture);
     void forgetBuffer(GLuint buffer);
-    void forgetFramebuffer(GLuint framebuffer);
-    void forgetProgram(GLuint program);
+    void forgetFramebuffer(GLuint id);
+    void forgetProgram(GLuint id);
 
     GLuint currentFramebuffer() const { return framebuffer; }
     // After a direct binding of the read or draw framebuffer: back to the shadowed one.

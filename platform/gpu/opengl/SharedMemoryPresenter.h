@@ -46,7 +46,7 @@ private:
 
     explicit SharedMemoryPresenter(std::unique_ptr<Connection> connection);
     SharedPixmap* pixmapOfSize(uint32_t width, uint32_t height);
-    void scaleBy(uint32_t scale, SharedPixmap& pixmap);
+    void scaleBy(uint32_t scale, SharedPixmap& shown);
     void fillBars(const std::vector<WindowArea>& bars, int32_t windowHeight);
 
     std::unique_ptr<Connection> connection;

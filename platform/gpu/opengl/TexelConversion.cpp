@@ -61,13 +61,13 @@ void convertTexel(TexelConversion conversion, const uint8_t* in, uint8_t* out)
     case TexelConversion::HalfRed:
         std::memcpy(out, in, 2);
         for (int c = 1; c < 4; ++c)
-            store16(out + 2 * c, halfOne);
+            store16(out + ptrdiff_t(2) * c, halfOne);
         return;
     case TexelConversion::FloatRed: {
         const float one = 1;
         std::memcpy(out, in, 4);
         for (int c = 1; c < 4; ++c)
-            std::memcpy(out + 4 * c, &one, 4);
+            std::memcpy(out + ptrdiff_t(4) * c, &one, 4);
         return;
     }
     case TexelConversion::None:

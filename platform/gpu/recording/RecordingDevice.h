@@ -15,7 +15,7 @@ namespace QEL::gpu {
 
 class RecordingDevice final : public Device {
 public:
-    RecordingDevice(std::shared_ptr<Recorder> recorder, const PresentParameters& parameters, const Caps& caps);
+    RecordingDevice(std::shared_ptr<Recorder> log, const PresentParameters& parameters, const Caps& caps);
     ~RecordingDevice() override;
 
     Result reset(PresentParameters& parameters) override;
