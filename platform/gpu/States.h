@@ -3,7 +3,7 @@
 // so the value enums below are what those numbers mean.
 #pragma once
 
-#include <bit>
+#include "core/BitCast.h"
 #include <cstdint>
 
 namespace QEL::gpu {
@@ -83,11 +83,11 @@ enum class RenderState : uint32_t {
 // Float-valued states (fog start, point size, depth bias, ...) carry the float's bits.
 constexpr uint32_t floatBits(float value)
 {
-    return std::bit_cast<uint32_t>(value);
+    return bitCast<uint32_t>(value);
 }
 constexpr float bitsFloat(uint32_t bits)
 {
-    return std::bit_cast<float>(bits);
+    return bitCast<float>(bits);
 }
 
 enum class FillMode : uint32_t { Point = 1, Wireframe = 2, Solid = 3 };
