@@ -27,8 +27,10 @@ fi
 
 rm -rf "$root"
 mkdir -p "$root/download"
-(cd "$root/download" && apt-get source --download-only -qq "libsdl2=$version")
-dpkg-source -x "$root"/download/libsdl2_*.dsc "$root/source" >/dev/null
+# apt checks the files against the signed source index; dpkg-source's own look at the
+# signature would only warn that this machine lacks the uploader's key.
+(cd "$root/download" && apt-get source --download-only -qq "libsdl2=$version" >"$root/download.log" 2>&1)
+dpkg-source -x "$root"/download/libsdl2_*.dsc "$root/source" >"$root/unpack.log" 2>&1
 
 # No threads: the game is built without pthreads, so SDL must not start any.
 emcmake cmake -S "$root/source" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -63,6 +63,11 @@ SdlBackend::SdlBackend()
     // A closed window is reported to its procedure, which decides whether to quit, as
     // with Win32; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifdef __EMSCRIPTEN__
+    // Keys belong to the game only where it is drawn: the page's form and report panel
+    // keep theirs (arrows in a list, Tab between controls).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (eventsStarted)
         controllers = std::make_unique<SdlControllers>();
