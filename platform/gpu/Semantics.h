@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace QEL::gpu {
 
@@ -68,6 +69,13 @@ constexpr int varyingLocationTexCoord(uint32_t index)
 constexpr int varyingLocationFog()
 {
     return 10;
+}
+
+// The name of the varying at a location. OpenGL ES 3.00 meets a vertex program's outputs
+// and a pixel program's inputs by name alone, so programs of every kind name them so.
+inline std::string varyingName(int location)
+{
+    return "qel_varying" + std::to_string(location);
 }
 
 // Pixel program output COLOR0 is fragment output location 0.

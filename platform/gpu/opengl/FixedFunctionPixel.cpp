@@ -110,15 +110,15 @@ std::string operation(uint8_t op, const std::string& a0, const std::string& a1, 
     }
 }
 
-void declareInputs(std::ostringstream& out, const PixelKey& key)
+void declareInputs(std::ostringstream& out, const PixelKey& key, GlslDialect dialect)
 {
     for (uint32_t v = 0; v < varyingCount; ++v) {
         const uint32_t components = key.inputs.components[v];
         if (!components)
             continue;
         const bool flat = key.flat && v < 2;
-        out << "layout(location = " << v << ") " << (flat ? "flat " : "") << "in " << vecTypes[components] << " qel_v"
-            << v << ";\n";
+        out << varyingLayout(static_cast<int>(v), dialect) << (flat ? "flat " : "") << "in " << vecTypes[components]
+            << " " << varyingName(static_cast<int>(v)) << ";\n";
     }
 }
 
@@ -136,13 +136,13 @@ void declareUniforms(std::ostringstream& out, const PixelKey& key)
 std::string varyingOr(const PixelKey& key, uint32_t location, const char* fallback)
 {
     const uint32_t components = key.inputs.components[location];
-    return components ? widenToVec4("qel_v" + std::to_string(location), components) : fallback;
+    return components ? widenToVec4(varyingName(static_cast<int>(location)), components) : fallback;
 }
 
 std::string coordinates(const PixelKey& key, const StageKey& stage, uint32_t index)
 {
     if (key.pointSprite)
-        return "vec4(gl_PointCoord, 0.0, 1.0)";
+        return "vec4(qel_pointCoord, 0.0, 1.0)";
     std::string coords = varyingOr(key, 2 + index, "vec4(0.0, 0.0, 0.0, 1.0)");
     if (stage.projectedCount) {
         const char* last[] = {"", ".x", ".y", ".z", ".w"};
@@ -196,7 +196,7 @@ void emitFog(std::ostringstream& out, const PixelKey& key)
     const std::string distance = "(qel_fogParameters.w != 0.0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z)";
     switch (key.fog) {
     case PixelFog::Vertex:
-        factor = key.inputs.components[varyingLocationFog()] ? "qel_v10" : "1.0";
+        factor = key.inputs.components[varyingLocationFog()] ? varyingName(varyingLocationFog()) : "1.0";
         break;
     case PixelFog::TableExp:
         factor = "exp(-" + distance + " * qel_fogParameters.z)";
@@ -267,11 +267,11 @@ std::string alphaTestFunction()
            "}\n";
 }
 
-std::string fixedPixelSource(const PixelKey& key)
+std::string fixedPixelSource(const PixelKey& key, GlslDialect dialect)
 {
     std::ostringstream out;
-    out << "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
-    declareInputs(out, key);
+    out << programHeader(dialect);
+    declareInputs(out, key, dialect);
     declareUniforms(out, key);
     out << alphaTestFunction();
     out << "void main() {\n"
@@ -279,6 +279,12 @@ std::string fixedPixelSource(const PixelKey& key)
         << "    vec4 specular = " << varyingOr(key, 1, "vec4(0.0)") << ";\n"
         << "    vec4 current = diffuse;\n"
         << "    vec4 temp = vec4(0.0);\n";
+    // Sprite v runs down the picture. Desktop GL is told to count it from the bottom of its
+    // window coordinates, which hold the picture upside down; ES always counts from the top.
+    if (key.pointSprite)
+        out << "    vec2 qel_pointCoord = "
+            << (dialect == GlslDialect::Es300 ? "vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y)" : "gl_PointCoord")
+            << ";\n";
     for (uint32_t stage = 0; stage < key.stageCount; ++stage)
         emitStage(out, key, stage);
     if (key.specular)

@@ -31,15 +31,15 @@ void declareInputs(std::ostringstream& out, const VertexKey& key)
             out << location(attributeLocation(DeclUsage::TexCoord, i)) << "in vec4 inTexCoord" << i << ";\n";
 }
 
-void declareOutputs(std::ostringstream& out, const VertexKey& key)
+void declareOutputs(std::ostringstream& out, const VertexKey& key, GlslDialect dialect)
 {
     for (uint32_t v = 0; v < varyingCount; ++v) {
         const uint32_t components = key.outputs.components[v];
         if (!components)
             continue;
         const bool flat = key.flat && v < 2;
-        out << location(static_cast<int>(v)) << (flat ? "flat " : "") << "out " << vecTypes[components] << " qel_v" << v
-            << ";\n";
+        out << varyingLayout(static_cast<int>(v), dialect) << (flat ? "flat " : "") << "out " << vecTypes[components]
+            << " " << varyingName(static_cast<int>(v)) << ";\n";
     }
 }
 
@@ -217,7 +217,7 @@ void emitTexCoords(std::ostringstream& out, const VertexKey& key)
         std::string value = texCoordSource(key, coords);
         if (coords.transformCount)
             value = "(qel_textureMatrix[" + std::to_string(i) + "] * " + value + ")";
-        out << "    qel_v" << 2 + i << " = " << value << swizzles[components] << ";\n";
+        out << "    " << varyingName(varyingLocationTexCoord(i)) << " = " << value << swizzles[components] << ";\n";
     }
 }
 
@@ -227,14 +227,14 @@ void emitFog(std::ostringstream& out, const VertexKey& key)
         return;
     if (key.pretransformed || key.fogMode == 0) {
         // Without a vertex fog mode the caller supplies the fog factor in the specular alpha.
-        out << "    qel_v10 = " << (key.hasColor1 ? "inColor1.a" : "1.0") << ";\n";
+        out << "    " << varyingName(varyingLocationFog()) << " = " << (key.hasColor1 ? "inColor1.a" : "1.0") << ";\n";
         return;
     }
     out << "    float fogDistance = " << (key.rangeFog ? "length(viewPosition.xyz)" : "abs(viewPosition.z)") << ";\n";
     const char* factor[] = {"1.0", "exp(-fogDistance * qel_fogParameters.z)",
                             "exp(-(fogDistance * qel_fogParameters.z) * (fogDistance * qel_fogParameters.z))",
                             "(qel_fogParameters.y - fogDistance) / (qel_fogParameters.y - qel_fogParameters.x)"};
-    out << "    qel_v10 = clamp(" << factor[key.fogMode] << ", 0.0, 1.0);\n";
+    out << "    " << varyingName(varyingLocationFog()) << " = clamp(" << factor[key.fogMode] << ", 0.0, 1.0);\n";
 }
 
 void emitPointSize(std::ostringstream& out, const VertexKey& key)
@@ -248,12 +248,25 @@ void emitPointSize(std::ostringstream& out, const VertexKey& key)
 
 }  // namespace
 
-std::string fixedVertexSource(const VertexKey& key)
+std::string programHeader(GlslDialect dialect)
+{
+    if (dialect == GlslDialect::Desktop330)
+        return "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp samplerCube;\nprecision highp sampler3D;\n";
+}
+
+std::string varyingLayout(int location, GlslDialect dialect)
+{
+    return dialect == GlslDialect::Desktop330 ? "layout(location = " + std::to_string(location) + ") " : "";
+}
+
+std::string fixedVertexSource(const VertexKey& key, GlslDialect dialect)
 {
     std::ostringstream out;
-    out << "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n" << invariantPosition;
+    out << programHeader(dialect) << invariantPosition;
     declareInputs(out, key);
-    declareOutputs(out, key);
+    declareOutputs(out, key, dialect);
     declareUniforms(out);
     out << "void main() {\n";
     emitPosition(out, key);
@@ -265,7 +278,7 @@ std::string fixedVertexSource(const VertexKey& key)
     const char* colors[] = {"diffuse", "specular"};
     for (uint32_t v = 0; v < 2; ++v)
         if (const uint32_t components = key.outputs.components[v])
-            out << "    qel_v" << v << " = " << colors[v] << swizzles[components] << ";\n";
+            out << "    " << varyingName(static_cast<int>(v)) << " = " << colors[v] << swizzles[components] << ";\n";
     emitTexCoords(out, key);
     emitFog(out, key);
     emitPointSize(out, key);

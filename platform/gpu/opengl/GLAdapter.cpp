@@ -1,9 +1,11 @@
 #include "platform/gpu/Adapter.h"
+#include "platform/gpu/opengl/GLContextRequest.h"
 #include "platform/gpu/opengl/GLDevice.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace QEL::gpu {
@@ -44,39 +46,69 @@ std::vector<DisplayMode> enumerateModes()
             modes.push_back(
                 {size.width, size.height, static_cast<uint32_t>(std::max(desktop.refresh_rate, 0)), Format::Unknown});
     const auto order = [](const DisplayMode& m) { return std::tie(m.width, m.height, m.refreshRate); };
-    std::ranges::sort(modes, {}, order);
+    std::sort(modes.begin(), modes.end(),
+              [&](const DisplayMode& a, const DisplayMode& b) { return order(a) < order(b); });
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     return modes;
 }
 
-// Opens a hidden window with a 3.3 core context to learn what the GL offers; false when
-// there is none.
+// The context's version as major * 10 + minor (33 for 3.3); both flavours report it alike.
+int contextVersion()
+{
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major * 10 + minor;
+}
+
+bool hasExtension(const char* name)
+{
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (extension && std::strcmp(extension, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// What the context at hand offers, in the terms of its flavour (`features.es`).
+void readFeatures(gl::GLFeatures& features, float& maxPointSize)
+{
+    const int version = contextVersion();
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    features.maxTextureSize = static_cast<uint32_t>(size);
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &size);
+    features.max3DTextureSize = static_cast<uint32_t>(size);
+    features.mirrorOnce = features.es ? hasExtension("GL_EXT_texture_mirror_clamp_to_edge")
+                                      : version >= 44 || hasExtension("GL_ARB_texture_mirror_clamp_to_edge");
+    features.anisotropic = (!features.es && version >= 46) || hasExtension("GL_EXT_texture_filter_anisotropic");
+    if (features.anisotropic)
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
+    features.compressedS3TC =
+        hasExtension("GL_EXT_texture_compression_s3tc") || hasExtension("GL_WEBGL_compressed_texture_s3tc");
+    if constexpr (gl::desktopGLBuild)
+        features.drawsOnCpu = gl::currentRendererDrawsOnCpu();
+    GLfloat range[2] = {1, 1};
+    glGetFloatv(features.es ? GL_ALIASED_POINT_SIZE_RANGE : GL_POINT_SIZE_RANGE, range);
+    maxPointSize = range[1];
+}
+
+// Opens a hidden window with a context of the wanted flavour (3.3 core, or ES 3.0) to learn
+// what the GL offers; false when there is none.
 bool probeFeatures(gl::GLFeatures& features, float& maxPointSize)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    features.es = gl::esContextWanted();
+    gl::requestContext(features.es);
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
         return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    const bool available = context && epoxy_gl_version() >= 33;
-    if (available) {
-        GLint size = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        features.maxTextureSize = static_cast<uint32_t>(size);
-        glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &size);
-        features.max3DTextureSize = static_cast<uint32_t>(size);
-        features.mirrorOnce = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
-        features.anisotropic = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
-        if (features.anisotropic)
-            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &features.maxAnisotropy);
-        features.compressedS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
-        features.drawsOnCpu = gl::currentRendererDrawsOnCpu();
-        GLfloat range[2] = {1, 1};
-        glGetFloatv(GL_POINT_SIZE_RANGE, range);
-        maxPointSize = range[1];
-    }
+    const bool available = context && contextVersion() >= (features.es ? 30 : 33);
+    if (available)
+        readFeatures(features, maxPointSize);
     if (context)
         SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

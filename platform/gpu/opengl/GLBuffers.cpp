@@ -52,7 +52,7 @@ Result GLBufferObject::lock(uint32_t offset, uint32_t size, void*& data, uint32_
     discardOnUnlock = (flags & lock::Discard) != 0 && (description.usage & usage::Dynamic) != 0;
     if (!storage.kept() && shared->activate()) {
         glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-        glGetBufferSubData(GL_COPY_READ_BUFFER, storage.lastLockOffset(), storage.lastLockSize(), data);
+        shared->flavour->readBuffer(GL_COPY_READ_BUFFER, storage.lastLockOffset(), storage.lastLockSize(), data);
     }
     return result;
 }

@@ -1,10 +1,13 @@
 #include "platform/gpu/opengl/GLDevice.h"
 
+#include "core/Exception.h"
 #include "platform/gpu/FormatInfo.h"
 #include "platform/gpu/ResourceChecks.h"
+#include "platform/gpu/opengl/GLContextRequest.h"
 #include "platform/gpu/opengl/GLErrorCheck.h"
 #include "platform/gpu/opengl/GLWindowMode.h"
 #include "platform/gpu/opengl/MatrixMath.h"
+#include "platform/gpu/opengl/TexelConversion.h"
 
 #include <SDL2/SDL.h>
 
@@ -17,6 +20,11 @@ namespace {
 SDL_Window* sdlWindow(void* window)
 {
     return static_cast<SDL_Window*>(window);
+}
+
+const char* dialectName(GlslDialect dialect)
+{
+    return dialect == GlslDialect::Es300 ? "OpenGL ES 3.00 GLSL" : "desktop GLSL 3.30";
 }
 
 bool validBackBufferFormat(Format format)
@@ -40,7 +48,7 @@ bool completeParameters(void* window, PresentParameters& parameters)
         parameters.backBufferFormat = Format::X8R8G8B8;
     if (parameters.backBufferCount == 0)
         parameters.backBufferCount = 1;
-    const bool depthOk = !parameters.enableAutoDepthStencil || depthFormat(parameters.autoDepthStencilFormat);
+    const bool depthOk = !parameters.enableAutoDepthStencil || depthFormat(parameters.autoDepthStencilFormat, false);
     return parameters.backBufferWidth > 0 && parameters.backBufferHeight > 0 &&
            validBackBufferFormat(parameters.backBufferFormat) && depthOk &&
            parameters.multiSampleType == MultisampleType::None;
@@ -82,12 +90,7 @@ Result GLDevice::create(void* window, PresentParameters& parameters, const GLFea
     out.reset();
     if (!window || !completeParameters(window, parameters))
         return Result::InvalidCall;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if constexpr (glErrorsStopTheProgram)
-        requestDebugContext();
+    requestContext(features.es);
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
     if (!context)
         return Result::NotAvailable;
@@ -108,7 +111,7 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
 {
     shared->observer = this;
     shared->activate();
-    if constexpr (glErrorsStopTheProgram)
+    if constexpr (desktopGLBuild && glErrorsStopTheProgram)
         stopOnGLErrors();
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -117,11 +120,11 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
         glBindSampler(unit, samplers[unit]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Flat shading takes the first vertex's colour, and point sprites count v from the top.
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
-    if (features.drawsOnCpu)
-        sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
+    shared->flavour->prepareContext();
+    if constexpr (desktopGLBuild) {
+        if (features.drawsOnCpu)
+            sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
+    }
 }
 
 GLDevice::~GLDevice()
@@ -153,19 +156,19 @@ void GLDevice::releaseBackBuffer()
 
 Result GLDevice::buildBackBuffer(const PresentParameters& parameters)
 {
-    const std::optional<TextureFormat> format = textureFormat(parameters.backBufferFormat);
+    const std::optional<TextureFormat> format = textureFormat(parameters.backBufferFormat, shared->flavour->es());
     if (!format)
         return Result::InvalidCall;
     glGenTextures(1, &backBufferTexture);
     shared->cache.bindTexture(0, GL_TEXTURE_2D, backBufferTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle.data());
+    shared->flavour->textureSwizzle(GL_TEXTURE_2D, format->swizzle);
     const auto width = static_cast<GLsizei>(parameters.backBufferWidth);
     const auto height = static_cast<GLsizei>(parameters.backBufferHeight);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format->internalFormat), width, height, 0, format->format,
                  format->type, nullptr);
     if (parameters.enableAutoDepthStencil) {
-        const DepthFormat depthInfo = *depthFormat(parameters.autoDepthStencilFormat);
+        const DepthFormat depthInfo = *depthFormat(parameters.autoDepthStencilFormat, shared->flavour->es());
         glGenRenderbuffers(1, &depth.renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depth.renderbuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, depthInfo.internalFormat, width, height);
@@ -295,9 +298,12 @@ std::vector<uint8_t> GLDevice::readBackBuffer(PixelOrder order)
         return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->colorFramebuffer());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height),
-                 order == PixelOrder::BGRA ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // RGBA is the order every GL can read in.
+    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     shared->cache.rebindFramebuffer();
+    if (order == PixelOrder::BGRA)
+        swapRedAndBlue(pixels);
     // A format without alpha shows as opaque.
     if (desc.format != Format::A8R8G8B8)
         for (std::size_t at = 3; at < pixels.size(); at += 4)
@@ -348,7 +354,7 @@ Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil)
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clearFlags::ZBuffer) {
-        glClearDepth(z);
+        shared->flavour->clearDepth(z);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (flags & clearFlags::Stencil) {
@@ -553,7 +559,7 @@ Result GLDevice::textureFormatFor(const TextureRequest& request, uint32_t maxExt
     const Result checked = checkTextureRequest(request, maxExtent, levels);
     if (failed(checked))
         return checked;
-    const std::optional<TextureFormat> found = textureFormat(request.format);
+    const std::optional<TextureFormat> found = textureFormat(request.format, shared->flavour->es());
     const bool compressed = formatInfo(request.format).compressed;
     if (!found || (compressed && (!shared->features.compressedS3TC || request.shape == TextureShape::Volume)))
         return Result::NotAvailable;
@@ -613,13 +619,17 @@ Result GLDevice::createShader(ShaderStage stage, const ShaderCode& code, std::un
     out.reset();
     if (code.stage != stage || code.glsl.empty())
         return Result::InvalidCall;
+    if (code.dialect != glslDialect())
+        throw Exception("QEL GPU (GLDevice)", "Wrong GLSL dialect",
+                        std::string("The program was translated for ") + dialectName(code.dialect) +
+                            " but the device compiles " + dialectName(glslDialect()) + ".");
     out = GLCompiledShader::create(shared, code, *programs);
     return out ? Result::Ok : Result::InvalidCall;
 }
 
 GlslDialect GLDevice::glslDialect() const
 {
-    return GlslDialect::Desktop330;
+    return shared->flavour->dialect();
 }
 
 Result GLDevice::createVertexShader(const ShaderCode& code, std::unique_ptr<Shader>& out)

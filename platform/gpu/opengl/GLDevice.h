@@ -103,12 +103,14 @@ private:
     Result textureFormatFor(const TextureRequest& request, uint32_t maxExtent, uint32_t& levels,
                             TextureFormat& format) const;
 
-    bool prepareDraw(PrimitiveType type);
+    // `baseVertex`: vertices the attributes skip, for indexed draws where the GL cannot add
+    // a base vertex to the indices.
+    bool prepareDraw(PrimitiveType type, int32_t baseVertex);
     void applyRenderStates();
     void applyBlendState();
     void applyStencilState();
     void applyViewportAndScissor();
-    void applyVertexInputs();
+    bool applyVertexInputs(int32_t baseVertex);
     void applyTextures();
     void applySamplers();
     LinkedProgram* chooseProgram(PrimitiveType type);
@@ -141,6 +143,7 @@ private:
     std::array<std::array<uint32_t, samplerStateCount>, maxTextureStages> samplersSent{};
     bool samplersKnown = false;
     bool inputsChanged = true;
+    int32_t inputsBaseVertex = 0;
     // The program of the last draw, kept while nothing that chooses programs changes.
     LinkedProgram* currentProgram = nullptr;
     PrimitiveType currentPrimitive = PrimitiveType::TriangleList;

@@ -284,23 +284,28 @@ void GLDevice::applyRenderStates()
     applyViewportAndScissor();
 }
 
-void GLDevice::applyVertexInputs()
+bool GLDevice::applyVertexInputs(int32_t baseVertex)
 {
-    if (!inputsChanged)
-        return;
-    inputsChanged = false;
+    if (!inputsChanged && baseVertex == inputsBaseVertex)
+        return true;
     uint32_t enabled = 0;
     for (const GLVertexDeclaration::Attribute& attribute : declaration->attributes()) {
         const Stream& stream = streams[attribute.stream];
         if (!stream.buffer)
             continue;
+        const int64_t offset = int64_t{stream.offset} + attribute.offset + int64_t{baseVertex} * stream.stride;
+        // A vertex before the start of its buffer: only indices that add the base back
+        // could reach it, and re-pointed attributes cannot.
+        if (offset < 0)
+            return false;
         shared->cache.bindArrayBuffer(stream.buffer->name());
-        const auto offset = static_cast<uintptr_t>(stream.offset) + attribute.offset;
         glVertexAttribPointer(attribute.location, attribute.format.size, attribute.format.type,
                               attribute.format.normalized, static_cast<GLsizei>(stream.stride),
-                              reinterpret_cast<const void*>(offset));
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
         enabled |= 1u << attribute.location;
     }
+    inputsChanged = false;
+    inputsBaseVertex = baseVertex;
     for (GLuint location = 0; location < 16; ++location) {
         const uint32_t bit = 1u << location;
         if ((enabled & bit) && !(enabledAttributes & bit))
@@ -311,6 +316,7 @@ void GLDevice::applyVertexInputs()
         }
     }
     enabledAttributes = enabled;
+    return true;
 }
 
 void GLDevice::applyTextures()
@@ -339,18 +345,18 @@ void GLDevice::applySamplers()
         const SamplerState addresses[] = {SS::AddressU, SS::AddressV, SS::AddressW};
         for (int axis = 0; axis < 3; ++axis)
             if (changed(addresses[axis]))
-                glSamplerParameteri(
-                    sampler, wraps[axis],
-                    static_cast<GLint>(addressMode(value(addresses[axis]), shared->features.mirrorOnce)));
+                glSamplerParameteri(sampler, wraps[axis],
+                                    static_cast<GLint>(addressMode(value(addresses[axis]), shared->features.mirrorOnce,
+                                                                   shared->features.es)));
         if (changed(SS::BorderColor))
-            glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, unpackColor(value(SS::BorderColor)).data());
+            shared->flavour->samplerBorderColor(sampler, unpackColor(value(SS::BorderColor)));
         if (changed(SS::MagFilter))
             glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter(value(SS::MagFilter))));
         if (changed(SS::MinFilter) || changed(SS::MipFilter))
             glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                                 static_cast<GLint>(minFilter(value(SS::MinFilter), value(SS::MipFilter))));
         if (changed(SS::MipMapLodBias))
-            glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(value(SS::MipMapLodBias)));
+            shared->flavour->samplerLodBias(sampler, bitsFloat(value(SS::MipMapLodBias)));
         if (changed(SS::MaxMipLevel))
             glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(value(SS::MaxMipLevel)));
         const bool anisotropic = value(SS::MinFilter) == static_cast<uint32_t>(TextureFilter::Anisotropic);
@@ -429,15 +435,21 @@ void GLDevice::uploadUniforms(LinkedProgram& program)
     if (stale(UniformGroup::Points))
         uploadPoints(u, state);
     program.everSent = true;
+    const uint32_t swaps = declaration->redBlueSwaps();
+    if (u.swapRedBlue >= 0 && program.redBlueSwapsSent != swaps) {
+        glUniform1i(u.swapRedBlue, static_cast<GLint>(swaps));
+        program.redBlueSwapsSent = swaps;
+    }
 }
 
-bool GLDevice::prepareDraw(PrimitiveType type)
+bool GLDevice::prepareDraw(PrimitiveType type, int32_t baseVertex)
 {
     if (!declaration || !shared->activate())
         return false;
     shared->cache.bindFramebuffer(target->colorFramebuffer());
     applyRenderStates();
-    applyVertexInputs();
+    if (!applyVertexInputs(baseVertex))
+        return false;
     applyTextures();
     applySamplers();
     if (!applyProgram(type))
@@ -451,7 +463,7 @@ Result GLDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_
     const uint32_t vertices = verticesOfPrimitives(type, primitiveCount);
     if (vertices == 0)
         return Result::Ok;
-    if (!prepareDraw(type))
+    if (!prepareDraw(type, 0))
         return Result::InvalidCall;
     glDrawArrays(primitiveMode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
     return Result::Ok;
@@ -469,12 +481,14 @@ Result GLDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, ui
     const uint64_t indexSize = desc.format == Format::Index16 ? 2 : 4;
     if ((static_cast<uint64_t>(startIndex) + count) * indexSize > desc.length)
         return Result::InvalidCall;
-    if (!prepareDraw(type))
+    // Without base-vertex draws the attributes start at the base vertex instead.
+    const bool glAddsBase = shared->flavour->drawsWithBaseVertex();
+    if (!prepareDraw(type, glAddsBase ? 0 : baseVertex))
         return Result::InvalidCall;
     shared->cache.bindElementBuffer(indices->name());
-    glDrawElementsBaseVertex(primitiveMode(type), static_cast<GLsizei>(count),
-                             indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex * indexSize)), baseVertex);
+    shared->flavour->drawElements(primitiveMode(type), static_cast<GLsizei>(count),
+                                  indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                  static_cast<uintptr_t>(startIndex * indexSize), glAddsBase ? baseVertex : 0);
     return Result::Ok;
 }
 

@@ -4,7 +4,7 @@
 // with a debug context.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gpu/opengl/GLApi.h"
 
 namespace QEL::gpu::gl {
 

@@ -61,6 +61,7 @@ FixedUniforms locateUniforms(GLuint program)
     u.textureFactor = at("qel_textureFactor");
     u.alphaFunc = at("qel_alphaFunc");
     u.alphaRef = at("qel_alphaRef");
+    u.swapRedBlue = at("qel_swapRedBlue");
     return u;
 }
 
@@ -114,21 +115,28 @@ std::unique_ptr<GLVertexDeclaration> GLVertexDeclaration::create(std::shared_ptr
 {
     std::vector<Attribute> attributes;
     bool positionT = false;
+    uint32_t swapped = 0;
     for (const VertexElement& element : elements) {
         const int location = locationOf(element);
-        const std::optional<AttributeFormat> format = attributeFormat(element.type);
+        const std::optional<AttributeFormat> format = attributeFormat(element.type, shared->features.es);
         if (location < 0 || !format || element.stream >= maxVertexStreams)
             return nullptr;
         attributes.push_back({static_cast<GLuint>(location), element.stream, element.offset, *format});
+        if (format->swapRedBlue)
+            swapped |= 1u << location;
         positionT = positionT || element.usage == DeclUsage::PositionT;
     }
     return std::unique_ptr<GLVertexDeclaration>(
-        new GLVertexDeclaration(std::move(shared), std::move(elements), std::move(attributes), positionT));
+        new GLVertexDeclaration(std::move(shared), std::move(elements), std::move(attributes), positionT, swapped));
 }
 
 GLVertexDeclaration::GLVertexDeclaration(std::shared_ptr<GLShared> shared, std::vector<VertexElement> elements,
-                                         std::vector<Attribute> attributes, bool positionT)
-    : shared(std::move(shared)), list(std::move(elements)), inputs(std::move(attributes)), hasPositionT(positionT)
+                                         std::vector<Attribute> attributes, bool positionT, uint32_t swapped)
+    : shared(std::move(shared)),
+      list(std::move(elements)),
+      inputs(std::move(attributes)),
+      hasPositionT(positionT),
+      swappedLocations(swapped)
 {}
 
 GLVertexDeclaration::~GLVertexDeclaration()
@@ -151,7 +159,7 @@ std::unique_ptr<GLCompiledShader> GLCompiledShader::create(std::shared_ptr<GLSha
     if (!shared->activate())
         return nullptr;
     const bool vertex = code.stage == ShaderStage::Vertex;
-    const GLuint object = cache.acquireCompiled(code, vertex ? code.glsl : withAlphaTest(code.glsl));
+    const GLuint object = cache.acquireCompiled(code, vertex ? cache.vertexText(code.glsl) : withAlphaTest(code.glsl));
     if (!object)
         return nullptr;
     return std::unique_ptr<GLCompiledShader>(
@@ -209,6 +217,16 @@ void GLCompiledShader::bindConstants(GLuint binding)
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, uniformBuffer);
 }
 
+GlslDialect ProgramCache::dialect() const
+{
+    return shared->flavour->dialect();
+}
+
+std::string ProgramCache::vertexText(const std::string& glsl) const
+{
+    return shared->flavour->es() ? withEsVertexInputs(glsl) : glsl;
+}
+
 ProgramCache::~ProgramCache()
 {
     if (!shared->activate())
@@ -229,7 +247,7 @@ GLuint ProgramCache::fixedVertex(const VertexKey& key)
     if (found != vertexHalves.end())
         return found->second;
     ++compiled;
-    return vertexHalves[key] = compileShader(GL_VERTEX_SHADER, fixedVertexSource(key));
+    return vertexHalves[key] = compileShader(GL_VERTEX_SHADER, vertexText(fixedVertexSource(key, dialect())));
 }
 
 GLuint ProgramCache::fixedPixel(const PixelKey& key)
@@ -238,7 +256,7 @@ GLuint ProgramCache::fixedPixel(const PixelKey& key)
     if (found != pixelHalves.end())
         return found->second;
     ++compiled;
-    return pixelHalves[key] = compileShader(GL_FRAGMENT_SHADER, fixedPixelSource(key));
+    return pixelHalves[key] = compileShader(GL_FRAGMENT_SHADER, fixedPixelSource(key, dialect()));
 }
 
 GLuint ProgramCache::acquireCompiled(const ShaderCode& code, const std::string& text)

@@ -36,15 +36,18 @@ public:
     // Components of the element feeding (usage, index); 0 when there is none.
     uint32_t components(DeclUsage usage, uint32_t index) const;
     bool pretransformed() const { return hasPositionT; }
+    // Bits (1 << location) of the inputs whose red and blue the program swaps (ES colours).
+    uint32_t redBlueSwaps() const { return swappedLocations; }
 
 private:
     GLVertexDeclaration(std::shared_ptr<GLShared> shared, std::vector<VertexElement> elements,
-                        std::vector<Attribute> attributes, bool positionT);
+                        std::vector<Attribute> attributes, bool positionT, uint32_t swapped);
 
     std::shared_ptr<GLShared> shared;
     std::vector<VertexElement> list;
     std::vector<Attribute> inputs;
     bool hasPositionT;
+    uint32_t swappedLocations;
 };
 
 class ProgramCache;
@@ -87,6 +90,7 @@ struct FixedUniforms {
           globalAmbient = -1;
     GLint fogParameters = -1, fogColor = -1, pointParameters = -1, pointScale = -1;
     GLint textureFactor = -1, alphaFunc = -1, alphaRef = -1;
+    GLint swapRedBlue = -1;
 };
 
 struct LinkedProgram {
@@ -95,6 +99,7 @@ struct LinkedProgram {
     // The uniform group versions last sent to this program.
     std::array<uint64_t, static_cast<std::size_t>(UniformGroup::Count)> sent{};
     bool everSent = false;
+    uint32_t redBlueSwapsSent = 0;  // as the GL starts it
 };
 
 inline constexpr GLuint vertexConstantBinding = 0;
@@ -126,6 +131,9 @@ public:
     uint64_t compiledCount() const { return compiled; }
     uint64_t linkedCount() const { return linked; }
     uint64_t sharedObjectCount() const { return compiledObjects.size(); }
+    GlslDialect dialect() const;
+    // A vertex program's text as this context compiles it (see withEsVertexInputs).
+    std::string vertexText(const std::string& glsl) const;
 
 private:
     // What makes two compiled programs' shader objects interchangeable.

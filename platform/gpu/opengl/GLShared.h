@@ -5,9 +5,10 @@
 
 #include "platform/gpu/opengl/GLStateCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/gpu/opengl/GLApi.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace QEL::gpu::gl {
 
@@ -22,12 +23,14 @@ struct GLFeatures {
     uint32_t max3DTextureSize = 0;
     // The renderer draws on the CPU, so presenting through X shared memory pays.
     bool drawsOnCpu = false;
+    // An OpenGL ES 3.0 context (always on the web); see GLFlavour.h.
+    bool es = false;
 };
 
 class GLShared {
 public:
     GLShared(void* window, void* context, const GLFeatures& features)
-        : window(window), context(context), features(features)
+        : window(window), context(context), features(features), flavour(makeFlavour(features.es)), cache(*flavour)
     {}
 
     // Makes the device's context current when another one is; false once the device is gone.
@@ -42,6 +45,7 @@ public:
     void* window;
     void* context;
     GLFeatures features;
+    std::unique_ptr<const GLFlavour> flavour;
     GLStateCache cache;
     // The device, told when a bound object goes away.
     BindingObserver* observer = nullptr;

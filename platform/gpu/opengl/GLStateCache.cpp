@@ -38,7 +38,10 @@ void GLStateCache::enable(Capability capability, bool on)
     current = on;
     ++calls;
     const GLenum name = capabilityNames[static_cast<std::size_t>(capability)].value;
-    on ? glEnable(name) : glDisable(name);
+    if (capability >= Capability::OffsetLine)
+        flavour.enableDesktopCapability(name, on);
+    else
+        on ? glEnable(name) : glDisable(name);
 }
 
 void GLStateCache::blend(const BlendState& state)
@@ -129,7 +132,7 @@ void GLStateCache::polygonMode(GLenum mode)
         return;
     fillMode = mode;
     ++calls;
-    glPolygonMode(GL_FRONT_AND_BACK, mode);
+    flavour.polygonMode(mode);
 }
 
 void GLStateCache::polygonOffset(float factor, float units)
@@ -156,7 +159,7 @@ void GLStateCache::depthRange(float nearValue, float farValue)
         return;
     depthRangeValues = {nearValue, farValue};
     ++calls;
-    glDepthRange(nearValue, farValue);
+    flavour.depthRange(nearValue, farValue);
 }
 
 void GLStateCache::openWriteMasks()
@@ -185,7 +188,7 @@ void GLStateCache::pointSize(float size)
         return;
     pointSizeValue = size;
     ++calls;
-    glPointSize(size);
+    flavour.pointSize(size);
 }
 
 void GLStateCache::useProgram(GLuint id)

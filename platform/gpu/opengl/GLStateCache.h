@@ -2,7 +2,8 @@
 // already holds and sends nothing when it would change nothing.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gpu/opengl/GLApi.h"
+#include "platform/gpu/opengl/GLFlavour.h"
 
 #include <array>
 #include <cstddef>
@@ -17,6 +18,7 @@ enum class Capability {
     CullFace,
     ScissorTest,
     OffsetFill,
+    // Desktop GL only, from here on.
     OffsetLine,
     OffsetPoint,
     ProgramPointSize,
@@ -42,6 +44,7 @@ class GLStateCache {
 public:
     // Reads nothing back: the cache starts from OpenGL's documented initial state, with the
     // texture units' samplers bound once by the owner.
+    explicit GLStateCache(const GLFlavour& flavour) : flavour(flavour) {}
 
     void enable(Capability capability, bool on);
     void blend(const BlendState& state);
@@ -81,6 +84,7 @@ public:
 private:
     void activeTexture(uint32_t unit);
 
+    const GLFlavour& flavour;
     uint64_t calls = 0;
     std::array<bool, static_cast<std::size_t>(Capability::Count)> capabilities{};
     BlendState blendState;

@@ -13,9 +13,7 @@ constexpr std::array<GLint, 4> luminance{GL_RED, GL_RED, GL_RED, GL_ONE};
 // A one-channel float format reads as (r, 1, 1, 1).
 constexpr std::array<GLint, 4> redOnly{GL_RED, GL_ONE, GL_ONE, GL_ONE};
 
-}  // namespace
-
-std::optional<TextureFormat> textureFormat(Format format)
+std::optional<TextureFormat> desktopTextureFormat(Format format)
 {
     switch (format) {
     case Format::A8R8G8B8:
@@ -53,7 +51,42 @@ std::optional<TextureFormat> textureFormat(Format format)
     }
 }
 
-std::optional<DepthFormat> depthFormat(Format format)
+std::optional<TextureFormat> esTextureFormat(Format format)
+{
+    using C = TexelConversion;
+    switch (format) {
+    case Format::A8R8G8B8:
+        return TextureFormat{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, rgba, C::Bgra8};
+    case Format::X8R8G8B8:
+        return TextureFormat{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, rgba, C::Bgrx8};
+    case Format::X1R5G5B5:
+        return TextureFormat{GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, rgba, C::Xrgb1555};
+    case Format::A1R5G5B5:
+        return TextureFormat{GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, rgba, C::Argb1555};
+    case Format::A4R4G4B4:
+        return TextureFormat{GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, rgba, C::Argb4444};
+    // ES keeps the unsized alpha and luminance formats, which read as Direct3D's do.
+    case Format::A8:
+        return TextureFormat{GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, rgba};
+    case Format::L8:
+        return TextureFormat{GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, rgba};
+    case Format::R16F:
+        return TextureFormat{GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, rgba, C::HalfRed};
+    case Format::R32F:
+        return TextureFormat{GL_RGBA32F, GL_RGBA, GL_FLOAT, rgba, C::FloatRed};
+    default:
+        return desktopTextureFormat(format);
+    }
+}
+
+}  // namespace
+
+std::optional<TextureFormat> textureFormat(Format format, bool es)
+{
+    return es ? esTextureFormat(format) : desktopTextureFormat(format);
+}
+
+std::optional<DepthFormat> depthFormat(Format format, bool es)
 {
     switch (format) {
     case Format::D16:
@@ -63,13 +96,14 @@ std::optional<DepthFormat> depthFormat(Format format)
     case Format::D24S8:
         return DepthFormat{GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT, 24};
     case Format::D32:
-        return DepthFormat{GL_DEPTH_COMPONENT32, GL_DEPTH_ATTACHMENT, 32};
+        // ES has no 32-bit integer depth; a float one keeps at least its precision.
+        return DepthFormat{es ? GLenum{GL_DEPTH_COMPONENT32F} : GLenum{GL_DEPTH_COMPONENT32}, GL_DEPTH_ATTACHMENT, 32};
     default:
         return std::nullopt;
     }
 }
 
-std::optional<AttributeFormat> attributeFormat(DeclType type)
+std::optional<AttributeFormat> attributeFormat(DeclType type, bool es)
 {
     switch (type) {
     case DeclType::Float1:
@@ -81,7 +115,8 @@ std::optional<AttributeFormat> attributeFormat(DeclType type)
     case DeclType::Float4:
         return AttributeFormat{4, GL_FLOAT, GL_FALSE};
     case DeclType::Color:
-        return AttributeFormat{GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
+        return es ? AttributeFormat{4, GL_UNSIGNED_BYTE, GL_TRUE, true}
+                  : AttributeFormat{GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
     case DeclType::UByte4:
         return AttributeFormat{4, GL_UNSIGNED_BYTE, GL_FALSE};
     case DeclType::Short2:
@@ -207,7 +242,7 @@ GLenum blendFactor(uint32_t blend)
     return valueOfCode(blendFactors, blend, GLenum{GL_ONE});
 }
 
-GLenum addressMode(uint32_t address, bool mirrorOnceAvailable)
+GLenum addressMode(uint32_t address, bool mirrorOnceAvailable, bool es)
 {
     switch (static_cast<TextureAddress>(address)) {
     case TextureAddress::Mirror:
@@ -215,7 +250,7 @@ GLenum addressMode(uint32_t address, bool mirrorOnceAvailable)
     case TextureAddress::Clamp:
         return GL_CLAMP_TO_EDGE;
     case TextureAddress::Border:
-        return GL_CLAMP_TO_BORDER;
+        return es ? GL_CLAMP_TO_EDGE : GL_CLAMP_TO_BORDER;
     case TextureAddress::MirrorOnce:
         return mirrorOnceAvailable ? GL_MIRROR_CLAMP_TO_EDGE : GL_MIRRORED_REPEAT;
     default:

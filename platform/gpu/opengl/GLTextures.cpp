@@ -1,6 +1,7 @@
 #include "platform/gpu/opengl/GLTextures.h"
 
 #include "platform/gpu/FormatInfo.h"
+#include "platform/gpu/opengl/TexelConversion.h"
 
 namespace QEL::gpu::gl {
 
@@ -23,17 +24,41 @@ void setUnpack(GLint rowLength, GLint skipPixels, GLint skipRows, GLint imageHei
     glPixelStorei(GL_UNPACK_SKIP_IMAGES, skipImages);
 }
 
+Box wholeLevel(const LevelStorage& storage)
+{
+    return Box{0, 0, storage.width(), storage.height(), 0, storage.depth()};
+}
+
+// Hands `send` the texels of `area` of the system copy as the GL takes them: the copy
+// itself, read through the unpack settings, or a converted copy of the area.
+template <typename Send>
+void sendTexels(const TextureFormat& format, const LevelStorage& storage, const Box& area, Send send)
+{
+    if (format.conversion != TexelConversion::None) {
+        send(convertedTexels(format.conversion, storage, area).data());
+        return;
+    }
+    setUnpack(static_cast<GLint>(storage.width()), static_cast<GLint>(area.left), static_cast<GLint>(area.top),
+              static_cast<GLint>(storage.height()), static_cast<GLint>(area.front));
+    send(storage.bytes().data());
+    setUnpack(0, 0, 0);
+}
+
 void defineImage(GLenum target, GLint level, const TextureFormat& format, uint32_t width, uint32_t height,
                  const LevelStorage* storage)
 {
-    const void* data = storage ? storage->bytes().data() : nullptr;
     const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
-    if (compressed(format))
-        glCompressedTexImage2D(target, level, format.internalFormat, w, h, 0,
-                               static_cast<GLsizei>(storage->bytes().size()), data);
-    else
+    const auto define = [&](const void* data) {
         glTexImage2D(target, level, static_cast<GLint>(format.internalFormat), w, h, 0, format.format, format.type,
                      data);
+    };
+    if (compressed(format))
+        glCompressedTexImage2D(target, level, format.internalFormat, w, h, 0,
+                               static_cast<GLsizei>(storage->bytes().size()), storage->bytes().data());
+    else if (storage)
+        sendTexels(format, *storage, wholeLevel(*storage), define);
+    else
+        define(nullptr);
 }
 
 void uploadArea(GLenum target, GLint level, const TextureFormat& format, const LevelStorage& storage)
@@ -45,11 +70,11 @@ void uploadArea(GLenum target, GLint level, const TextureFormat& format, const L
         return;
     }
     const Box& area = storage.lastLockedArea();
-    setUnpack(static_cast<GLint>(storage.width()), static_cast<GLint>(area.left), static_cast<GLint>(area.top));
-    glTexSubImage2D(target, level, static_cast<GLint>(area.left), static_cast<GLint>(area.top),
-                    static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
-                    format.format, format.type, storage.bytes().data());
-    setUnpack(0, 0, 0);
+    sendTexels(format, storage, area, [&](const void* data) {
+        glTexSubImage2D(target, level, static_cast<GLint>(area.left), static_cast<GLint>(area.top),
+                        static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
+                        format.format, format.type, data);
+    });
 }
 
 void prepareTexture(GLShared& shared, GLuint& texture, GLenum target, uint32_t levels, const TextureFormat& format)
@@ -59,7 +84,7 @@ void prepareTexture(GLShared& shared, GLuint& texture, GLenum target, uint32_t l
     shared.cache.bindTexture(uploadUnit, target, texture);
     glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
-    glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle.data());
+    shared.flavour->textureSwizzle(target, format.swizzle);
 }
 
 void deleteTexture(GLShared& shared, GLuint texture, const void* owner)
@@ -150,7 +175,8 @@ Result GLSurface::lockRect(LockedRect& locked, const Rect* rect, uint32_t flags)
 {
     if (storage)
         return storage->lock(rect, flags, locked);
-    if (readBack || !shared->activate())
+    const ReadBack way = readBackWay(format, shared->features.es);
+    if (readBack || way == ReadBack::Unavailable || !shared->activate())
         return Result::InvalidCall;
     readBack.emplace(description.format, description.width, description.height);
     const Result result = readBack->lock(rect, flags, locked);
@@ -160,8 +186,11 @@ Result GLSurface::lockRect(LockedRect& locked, const Rect* rect, uint32_t flags)
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, colorFramebuffer());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, static_cast<GLsizei>(description.width), static_cast<GLsizei>(description.height), format.format,
-                 format.type, readBack->bytes().data());
+    const bool asRgba8 = way == ReadBack::Rgba8;
+    glReadPixels(0, 0, static_cast<GLsizei>(description.width), static_cast<GLsizei>(description.height),
+                 asRgba8 ? GL_RGBA : format.format, asRgba8 ? GL_UNSIGNED_BYTE : format.type, readBack->bytes().data());
+    if (asRgba8)
+        swapRedAndBlue(readBack->bytes());
     shared->cache.rebindFramebuffer();
     return result;
 }
@@ -332,9 +361,11 @@ GLVolumeTexture::GLVolumeTexture(std::shared_ptr<GLShared> sharedState, VolumeDe
     for (uint32_t level = 0; level < levels; ++level) {
         const LevelStorage& copy = storage.emplace_back(desc.format, levelSize(desc.width, level),
                                                         levelSize(desc.height, level), levelSize(desc.depth, level));
-        glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
-                     static_cast<GLsizei>(copy.width()), static_cast<GLsizei>(copy.height()),
-                     static_cast<GLsizei>(copy.depth()), 0, format.format, format.type, copy.bytes().data());
+        sendTexels(format, copy, wholeLevel(copy), [&](const void* data) {
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
+                         static_cast<GLsizei>(copy.width()), static_cast<GLsizei>(copy.height()),
+                         static_cast<GLsizei>(copy.depth()), 0, format.format, format.type, data);
+        });
     }
 }
 
@@ -369,13 +400,12 @@ Result GLVolumeTexture::unlockBox(uint32_t level)
         return result;
     const Box& area = copy.lastLockedArea();
     shared->cache.bindTexture(uploadUnit, GL_TEXTURE_3D, texture);
-    setUnpack(static_cast<GLint>(copy.width()), static_cast<GLint>(area.left), static_cast<GLint>(area.top),
-              static_cast<GLint>(copy.height()), static_cast<GLint>(area.front));
-    glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(area.left),
-                    static_cast<GLint>(area.top), static_cast<GLint>(area.front),
-                    static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
-                    static_cast<GLsizei>(area.back - area.front), format.format, format.type, copy.bytes().data());
-    setUnpack(0, 0, 0);
+    sendTexels(format, copy, area, [&](const void* data) {
+        glTexSubImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(area.left),
+                        static_cast<GLint>(area.top), static_cast<GLint>(area.front),
+                        static_cast<GLsizei>(area.right - area.left), static_cast<GLsizei>(area.bottom - area.top),
+                        static_cast<GLsizei>(area.back - area.front), format.format, format.type, data);
+    });
     return result;
 }
 

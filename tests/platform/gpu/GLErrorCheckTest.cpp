@@ -71,7 +71,7 @@ TEST_F(GLErrorCheckTest, ARenderTargetIsDrawableOnlyWithAnImage)
         {"no image", false, Result::NotAvailable},
     };
     const auto shared = std::make_shared<gl::GLShared>(window, SDL_GL_GetCurrentContext(), gl::GLFeatures{});
-    const gl::TextureFormat format = *gl::textureFormat(Format::A8R8G8B8);
+    const gl::TextureFormat format = *gl::textureFormat(Format::A8R8G8B8, false);
     const SurfaceDesc desc{Format::A8R8G8B8, usage::RenderTarget, Pool::Default, MultisampleType::None, 8, 8};
     for (const TargetCase& target : cases) {
         GLuint texture = 0;

@@ -2,6 +2,9 @@
 // test, stencil, scissor and write masks, with expectations worked out by hand.
 #include "tests/platform/gpu/GLTestDevice.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace QEL::gpu::test {
 namespace {
 
@@ -56,6 +59,44 @@ TEST_F(GLPipelineTest, NearerTriangleWinsWhicheverIsDrawnFirst)
     device->setRenderState(RS::ZFunc, static_cast<uint32_t>(Cmp::Greater));
     drawScreenQuad(0, 0, 64, 64, 0.6f, 0xFFFFFFFF);
     EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{255, 255, 255, 255}), 0);
+}
+
+// An indexed draw reads vertex index + base vertex (after the stream's offset); the next
+// draw without a base reads from the start again.
+TEST_F(GLPipelineTest, IndexedDrawsAddTheBaseVertexToEveryIndex)
+{
+    const auto quad = [](float left, float right, Color colour) {
+        return std::array<ScreenVertex, 4>{
+            ScreenVertex{left, 0, 0, 1, colour, 0, 0, 0}, ScreenVertex{right, 0, 0, 1, colour, 0, 0, 0},
+            ScreenVertex{right, 64, 0, 1, colour, 0, 0, 0}, ScreenVertex{left, 64, 0, 1, colour, 0, 0, 0}};
+    };
+    // One unused vertex, then a red quad on the left, then a green one on the right.
+    std::array<ScreenVertex, 9> vertices{};
+    const auto red = quad(0, 32, 0xFFFF0000), green = quad(32, 64, 0xFF00FF00);
+    std::copy(red.begin(), red.end(), vertices.begin() + 1);
+    std::copy(green.begin(), green.end(), vertices.begin() + 5);
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffer->lock(0, sizeof vertices, data, lock::Discard), Result::Ok);
+    std::memcpy(data, vertices.data(), sizeof vertices);
+    ASSERT_EQ(vertexBuffer->unlock(), Result::Ok);
+    std::unique_ptr<IndexBuffer> indices;
+    const uint16_t corners[] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(device->createIndexBuffer(sizeof corners, usage::WriteOnly, Format::Index16, Pool::Managed, indices),
+              Result::Ok);
+    ASSERT_EQ(indices->lock(0, sizeof corners, data, 0), Result::Ok);
+    std::memcpy(data, corners, sizeof corners);
+    ASSERT_EQ(indices->unlock(), Result::Ok);
+    device->setVertexDeclaration(screenDeclaration.get());
+    device->setStreamSource(0, vertexBuffer.get(), sizeof(ScreenVertex), sizeof(ScreenVertex));
+    device->setIndices(indices.get());
+
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 4, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{0, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{0, 255, 0, 255}), 0);
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{255, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{0, 0, 0, 255}), 0);
 }
 
 TEST_F(GLPipelineTest, CullModesRemoveTrianglesByTheirScreenWinding)

@@ -3,6 +3,7 @@
 // GL state.
 #include "tests/platform/gpu/GLTestDevice.h"
 
+#include "core/Exception.h"
 #include "platform/gpu/opengl/FixedFunctionShaders.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 
@@ -13,39 +14,43 @@ using RS = RenderState;
 
 // Pretransformed-free vertex program: positions in clip space, passing colour 0 and a
 // two-component texture coordinate, following the clip conventions of Semantics.h.
-const char* const vertexProgram = R"(#version 330 core
-#extension GL_ARB_separate_shader_objects : require
-layout(location = 0) in vec4 in_POSITION0;
-layout(location = 4) in vec4 in_COLOR0;
-layout(location = 0) out vec4 out_COLOR0;
-layout(location = 2) out vec2 out_TEXCOORD0;
-layout(std140) uniform VertexConstants { vec4 offset; } vc;
-void main() {
-    vec4 p = in_POSITION0 + vc.offset;
-    gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);
-    out_COLOR0 = in_COLOR0;
-    out_TEXCOORD0 = vec2(0.25, 0.75);
+std::string vertexProgram(GlslDialect dialect)
+{
+    return gl::programHeader(dialect) +
+           "layout(location = 0) in vec4 in_POSITION0;\n"
+           "layout(location = 4) in vec4 in_COLOR0;\n" +
+           gl::varyingLayout(0, dialect) + "out vec4 qel_varying0;\n" + gl::varyingLayout(2, dialect) +
+           "out vec2 qel_varying2;\n"
+           "layout(std140) uniform VertexConstants { vec4 offset; } vc;\n"
+           "void main() {\n"
+           "    vec4 p = in_POSITION0 + vc.offset;\n"
+           "    gl_Position = vec4(p.x, -p.y, 2.0 * p.z - p.w, p.w);\n"
+           "    qel_varying0 = in_COLOR0;\n"
+           "    qel_varying2 = vec2(0.25, 0.75);\n"
+           "}\n";
 }
-)";
 
 // Pixel program: its constant colour times colour 0.
-const char* const pixelProgram = R"(#version 330 core
-#extension GL_ARB_separate_shader_objects : require
-layout(location = 0) in vec4 in_COLOR0;
-layout(location = 0) out vec4 out_COLOR0;
-layout(std140) uniform PixelConstants { vec4 tint; } pc;
-void main() {
-    out_COLOR0 = pc.tint * in_COLOR0;
+std::string pixelProgram(GlslDialect dialect)
+{
+    return gl::programHeader(dialect) + gl::varyingLayout(0, dialect) +
+           "in vec4 qel_varying0;\n"
+           "layout(location = 0) out vec4 out_COLOR0;\n"
+           "layout(std140) uniform PixelConstants { vec4 tint; } pc;\n"
+           "void main() {\n"
+           "    out_COLOR0 = pc.tint * qel_varying0;\n"
+           "}\n";
 }
-)";
 
 class GLProgramTest : public GLDeviceTest {
 protected:
-    std::unique_ptr<Shader> makeShader(ShaderStage stage, const char* glsl, const char* block)
+    // A program of the device's dialect, with the text `program` gives for it.
+    std::unique_ptr<Shader> makeShader(ShaderStage stage, std::string (*program)(GlslDialect), const char* block)
     {
         ShaderCode code;
         code.stage = stage;
-        code.glsl = glsl;
+        code.dialect = device->glslDialect();
+        code.glsl = program(code.dialect);
         code.constantBlockName = block;
         code.constantBlockSize = 16;
         std::unique_ptr<Shader> shader;
@@ -107,23 +112,44 @@ TEST_F(GLProgramTest, FixedVertexProcessingFeedsCompiledPixelProgramWithAlphaTes
 // equality, so every generated position must be computed identically.
 TEST(GeneratedVertexProgram, DeclaresAnInvariantPosition)
 {
-    for (bool pretransformed : {false, true}) {
-        gl::VertexKey key;
-        key.pretransformed = pretransformed;
-        EXPECT_NE(gl::fixedVertexSource(key).find("invariant gl_Position;"), std::string::npos);
-    }
+    for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300})
+        for (bool pretransformed : {false, true}) {
+            gl::VertexKey key;
+            key.pretransformed = pretransformed;
+            EXPECT_NE(gl::fixedVertexSource(key, dialect).find("invariant gl_Position;"), std::string::npos);
+        }
 }
 
 TEST_F(GLProgramTest, BadProgramTextIsRefused)
 {
     ShaderCode code;
     code.stage = ShaderStage::Pixel;
-    code.glsl = "#version 330 core\nvoid main() { this is not glsl }\n";
+    code.dialect = device->glslDialect();
+    code.glsl = gl::programHeader(code.dialect) + "void main() { this is not glsl }\n";
     std::unique_ptr<Shader> shader;
     EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
     EXPECT_FALSE(shader);
     code.stage = ShaderStage::Vertex;
     EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
+}
+
+// A program translated for the other kind of GL cannot compile here, and says so.
+TEST_F(GLProgramTest, AProgramOfTheOtherDialectIsRefused)
+{
+    const GlslDialect own = device->glslDialect();
+    const GlslDialect other = own == GlslDialect::Es300 ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    ShaderCode code;
+    code.stage = ShaderStage::Pixel;
+    code.dialect = other;
+    code.glsl = pixelProgram(other);
+    std::unique_ptr<Shader> shader;
+    try {
+        device->createPixelShader(code, shader);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.error, "Wrong GLSL dialect");
+    }
+    EXPECT_FALSE(shader);
 }
 
 TEST_F(GLProgramTest, UnchangedStateIsNotSentAgainAndProgramsAreMadeOncePerKey)

@@ -2,6 +2,8 @@
 // what draws sample, and what is drawn is what copies and locks read.
 #include "tests/platform/gpu/GLTestDevice.h"
 
+#include "platform/gpu/FormatInfo.h"
+
 #include <cstring>
 #include <vector>
 
@@ -118,6 +120,48 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
     device->setTexture(0, volume.get());
     drawWithCoordinates(0.5f, 0.5f, 0.75f);
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{0, 0, 255, 255}), 0);
+}
+
+// One texel of each format, in Direct3D's layout, and what sampling it reads (a channel
+// the format lacks reads as Direct3D fills it: colour 0 or 1 as listed, alpha 1).
+struct FormatCase {
+    Format format;
+    uint32_t texel;  // its bytes, little-endian
+    Rgba expected;
+};
+
+TEST_F(GLResourceTest, EveryTextureFormatSamplesAsDirect3DReadsIt)
+{
+    const FormatCase cases[] = {
+        {Format::A8R8G8B8, 0x80FF4020, {255, 64, 32, 128}},
+        {Format::X8R8G8B8, 0x00FF4020, {255, 64, 32, 255}},
+        {Format::R5G6B5, 0xFC00, {255, 130, 0, 255}},    // r 31, g 32, b 0
+        {Format::X1R5G5B5, 0x7C1F, {255, 0, 255, 255}},  // alpha bit clear, yet opaque
+        {Format::A1R5G5B5, 0x03E0, {0, 255, 0, 0}},      // g 31, alpha 0
+        {Format::A4R4G4B4, 0x8F42, {255, 68, 34, 136}},  // a 8, r 15, g 4, b 2
+        {Format::A8, 0x80, {0, 0, 0, 128}},
+        {Format::L8, 0x40, {64, 64, 64, 255}},
+        {Format::R16F, 0x3800, {128, 255, 255, 255}},     // 0.5
+        {Format::R32F, 0x3E800000, {64, 255, 255, 255}},  // 0.25
+    };
+    for (const FormatCase& test : cases) {
+        std::unique_ptr<Texture> texture;
+        ASSERT_EQ(device->createTexture(1, 1, 1, 0, test.format, Pool::Managed, texture), Result::Ok);
+        LockedRect locked;
+        ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), Result::Ok);
+        std::memcpy(locked.bits, &test.texel, formatInfo(test.format).blockBytes);
+        ASSERT_EQ(texture->unlockRect(0), Result::Ok);
+        device->setTexture(0, texture.get());
+        // The back buffer keeps no alpha: it is read as the colour of a second draw.
+        device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture);
+        drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+        const Rgba colour = pixel(32, 32);
+        device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture | textureArg::AlphaReplicate);
+        drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+        const Rgba read{colour[0], colour[1], colour[2], pixel(32, 32)[0]};
+        SCOPED_TRACE("format " + std::to_string(static_cast<int>(test.format)));
+        EXPECT_RGBA_NEAR(read, test.expected, 1);
+    }
 }
 
 TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea)
