@@ -8,7 +8,13 @@ namespace QEL::d3d9 {
 
 namespace {
 const char* const Module = "QEL Renderer D3D9 (GpuProgram)";
+
+gpu::GlslDialect glslDialect()
+{
+    const gpu::Device* d3dDevice = device();
+    return d3dDevice ? d3dDevice->glslDialect() : gpu::GlslDialect::Desktop330;
 }
+}  // namespace
 
 GpuProgram::~GpuProgram() = default;
 
@@ -20,7 +26,8 @@ void GpuProgram::compile(const std::string& source, int profile, const std::stri
         throw Exception(Module, "Shader already created", "Cannot recreate shaders");
     const ShaderProfileInfo* info = findShaderProfile(profile);
     // The text ends at its first zero byte, as the compiler reads it.
-    hlsl::CompileResult result = hlsl::compile(source.c_str(), entry.c_str(), info != nullptr ? info->text : "");
+    hlsl::CompileResult result =
+        hlsl::compile(source.c_str(), entry.c_str(), info != nullptr ? info->text : "", glslDialect());
     if (result.code)
         constantTable = std::move(result.constants);
     if (!result.messages.empty())

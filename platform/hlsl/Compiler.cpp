@@ -19,7 +19,8 @@ CompileResult failure(std::string messages)
 
 }  // namespace
 
-CompileResult compile(std::string_view source, std::string_view entry, std::string_view profile)
+CompileResult compile(std::string_view source, std::string_view entry, std::string_view profile,
+                      gpu::GlslDialect dialect)
 {
     const auto stage = stageOfProfile(profile);
     if (!stage)
@@ -29,7 +30,7 @@ CompileResult compile(std::string_view source, std::string_view entry, std::stri
     if (front.spirv.empty() || !front.messages.empty())
         return failure(std::move(front.messages));
 
-    BackEndResult back = translateSpirv(front.spirv, *stage, front.globals);
+    BackEndResult back = translateSpirv(front.spirv, *stage, front.globals, dialect);
     if (!back.messages.empty())
         return failure(std::move(back.messages));
     return {std::move(back.code), ConstantTable(std::move(back.constants)), {}};

@@ -19,6 +19,8 @@ struct CompileResult {
 };
 
 // `profile` is a shader-model profile text ("vs_1_1", "ps_2_0", ...); it chooses the stage.
-CompileResult compile(std::string_view source, std::string_view entry, std::string_view profile);
+// `dialect` is the GLSL the device compiles (Device::glslDialect()).
+CompileResult compile(std::string_view source, std::string_view entry, std::string_view profile,
+                      gpu::GlslDialect dialect = gpu::GlslDialect::Desktop330);
 
 }  // namespace QEL::hlsl

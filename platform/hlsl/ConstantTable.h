@@ -30,6 +30,8 @@ public:
         assert(handle < size());
         return constants[handle].desc;
     }
+    // Every constant with its place in the constant block, in table order.
+    const std::vector<Constant>& entries() const { return constants; }
     // The constant of exactly this name.
     std::optional<Handle> find(std::string_view name) const;
     // The texture stage a sampler constant reads; 0 for other constants.

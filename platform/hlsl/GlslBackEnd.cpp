@@ -42,8 +42,8 @@ std::string_view directionLabel(InterfaceDirection direction)
 
 class Translation {
 public:
-    Translation(ShaderStage stage, const std::vector<GlobalDeclaration>& globals)
-        : stage(stage), names(namesOf(stage)), globals(globals)
+    Translation(ShaderStage stage, const std::vector<GlobalDeclaration>& globals, gpu::GlslDialect dialect)
+        : stage(stage), names(namesOf(stage)), globals(globals), dialect(dialect)
     {}
     ~Translation()
     {
@@ -137,6 +137,8 @@ private:
                     error("semantic '" + semantic + "' is used twice");
                 spvc_compiler_set_decoration(compiler, variable.id, SpvDecorationLocation,
                                              static_cast<unsigned>(slot->location));
+                if (dialect == gpu::GlslDialect::Es300 && isVarying(direction))
+                    nameVarying(variable.id, slot->location);
             } else {
                 spvc_compiler_unset_decoration(compiler, variable.id, SpvDecorationLocation);
                 spvc_compiler_set_decoration(compiler, variable.id, SpvDecorationBuiltIn, builtInOf(slot->kind));
@@ -144,6 +146,19 @@ private:
                     spvc_compiler_set_decoration(compiler, variable.id, SpvDecorationInvariant, 0);
             }
         }
+    }
+
+    bool isVarying(InterfaceDirection direction) const
+    {
+        return (stage == ShaderStage::Vertex) == (direction == InterfaceDirection::Output);
+    }
+
+    // ES 3.00 links varyings by name alone, so a name follows from the semantic's location
+    // and is the same in every separately compiled vertex and pixel program.
+    void nameVarying(spvc_variable_id id, int location)
+    {
+        const std::string name = "qel_varying" + std::to_string(location);
+        spvc_compiler_set_name(compiler, id, name.c_str());
     }
 
     // The front end splits an array input or output into one variable per element, named
@@ -430,12 +445,9 @@ private:
         spvc_compiler_options options = nullptr;
         if (!check(spvc_compiler_create_compiler_options(compiler, &options)))
             return;
-        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+        setDialect(options);
         // Bindings are the device's business (texture stages, one block per program).
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
-        // Lets varyings carry their fixed locations in a 330 program.
-        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_TRUE);
         // Direct3D's clip space (y up to the top row, z in 0..1) to OpenGL's, with the image
         // kept top row first.
         spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FLIP_VERTEX_Y, SPVC_TRUE);
@@ -449,11 +461,26 @@ private:
         fillCode(source);
     }
 
+    void setDialect(spvc_compiler_options options) const
+    {
+        const bool es = dialect == gpu::GlslDialect::Es300;
+        spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, es ? 300 : 330);
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, es);
+        // Lets varyings carry their fixed locations in a 330 program; ES has no separate
+        // programs and meets them by name instead.
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, !es);
+        // Pixel programs compute in full precision, as on the desktop; ES 3.00 devices all
+        // offer it in both stages.
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES_DEFAULT_FLOAT_PRECISION_HIGHP, SPVC_TRUE);
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES_DEFAULT_INT_PRECISION_HIGHP, SPVC_TRUE);
+    }
+
     // Names are read back after translation, which may have changed them to keep them unique.
     void fillCode(std::string_view source)
     {
         gpu::ShaderCode& code = result.code;
         code.stage = stage;
+        code.dialect = dialect;
         code.glsl = coreVersion(source);
         if (stage == ShaderStage::Vertex && !offsetPixelCentres(code.glsl))
             return;
@@ -502,6 +529,7 @@ private:
     ShaderStage stage;
     StageNames names;
     const std::vector<GlobalDeclaration>& globals;
+    gpu::GlslDialect dialect;
     spvc_context context = nullptr;
     spvc_compiler compiler = nullptr;
     spvc_resources resources = nullptr;
@@ -513,9 +541,9 @@ private:
 }  // namespace
 
 BackEndResult translateSpirv(const std::vector<uint32_t>& spirv, ShaderStage stage,
-                             const std::vector<GlobalDeclaration>& globals)
+                             const std::vector<GlobalDeclaration>& globals, gpu::GlslDialect dialect)
 {
-    return Translation(stage, globals).run(spirv);
+    return Translation(stage, globals, dialect).run(spirv);
 }
 
 }  // namespace QEL::hlsl
