@@ -2,10 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/audio/OpenALSoft.h"
 
 namespace QEL::audio {
 
@@ -21,9 +22,14 @@ std::vector<std::string> splitNameList(const ALCchar* list)
     return names;
 }
 
+// The browser's OpenAL refuses a context asked for anything beyond these three.
 std::vector<int> commonAttributes(int mixRate, int voices)
 {
-    return {ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices, ALC_MAX_AUXILIARY_SENDS, 1};
+    std::vector<int> attributes{ALC_FREQUENCY, mixRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices};
+#if QEL_OPENAL_SOFT
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 1});
+#endif
+    return attributes;
 }
 
 }  // namespace
@@ -44,6 +50,10 @@ std::vector<std::string> AlOutput::deviceNames()
 
 bool AlOutput::efxAvailable(const std::string& deviceName)
 {
+#if !QEL_OPENAL_SOFT
+    (void)deviceName;
+    return false;
+#else
     // EFX is a device extension. OpenAL Soft gives it to every device, so its loopback
     // device answers without touching the hardware.
     const bool loopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback");
@@ -54,6 +64,7 @@ bool AlOutput::efxAvailable(const std::string& deviceName)
     const bool efx = alcIsExtensionPresent(device, "ALC_EXT_EFX");
     alcCloseDevice(device);
     return efx;
+#endif
 }
 
 std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixRate, int voices, std::string& error)
@@ -64,14 +75,22 @@ std::unique_ptr<AlOutput> AlOutput::openDevice(const std::string& name, int mixR
         return nullptr;
     }
     std::vector<int> attributes = commonAttributes(mixRate, voices);
+#if QEL_OPENAL_SOFT
     // Where effects pile up beyond full scale, the output is turned down for the moment
     // rather than clipped.
     attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
+#endif
     return createContext(device, std::move(attributes), mixRate, error);
 }
 
 std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::string& error)
 {
+#if !QEL_OPENAL_SOFT
+    (void)mixRate;
+    (void)voices;
+    error = "OpenAL offers no loopback device";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "OpenAL offers no loopback device";
         return nullptr;
@@ -86,6 +105,7 @@ std::unique_ptr<AlOutput> AlOutput::openLoopback(int mixRate, int voices, std::s
     attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                          ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
     return createContext(device, std::move(attributes), mixRate, error);
+#endif
 }
 
 std::unique_ptr<AlOutput> AlOutput::createContext(ALCdevice* device, std::vector<int> attributes, int mixRate,
@@ -117,7 +137,12 @@ AlOutput::~AlOutput()
 
 void AlOutput::render(float* interleaved, int frames)
 {
+#if QEL_OPENAL_SOFT
     alcRenderSamplesSOFT(device, interleaved, frames);
+#else
+    // Only a loopback device mixes on request, and there is none: nothing was mixed.
+    std::fill_n(interleaved, static_cast<std::size_t>(std::max(frames, 0)) * 2, 0.0f);
+#endif
 }
 
 }  // namespace QEL::audio

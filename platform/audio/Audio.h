@@ -1,7 +1,8 @@
 // The sound layer: positional samples, music streams, listener and environmental reverb,
 // shaped after the flat calls of the sound library the engine was designed around. Real
-// work is done by the installed Backend: OpenAL Soft (a device or its loopback) or the
-// recording backend of tests. Failed calls return 0, -1 or false and change nothing.
+// work is done by the installed Backend: OpenAL Soft (a device or its loopback), the
+// browser's OpenAL (without reverb) or the recording backend of tests. Failed calls
+// return 0, -1 or false and change nothing.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,8 @@ bool sampleSetMode(SampleHandle sample, unsigned mode);
 bool sampleSetMinMaxDistance(SampleHandle sample, float minimum, float maximum);
 bool sampleFree(SampleHandle sample);
 
-// Music decoded in chunks while it plays, on the layer's own thread.
+// Music decoded in chunks while it plays, by the layer's own periodic work. In the
+// browser the whole file is first decoded in the background; play starts once it is.
 StreamHandle streamOpen(const std::string& file, unsigned mode);
 bool streamSetMode(StreamHandle stream, unsigned mode);
 Channel streamPlay(Channel channel, StreamHandle stream);

@@ -1,13 +1,14 @@
 #include "platform/audio/OpenALBackend.h"
 
 #include <AL/al.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
 
 #include <algorithm>
 #include <climits>
 
+#include "platform/audio/OpenALSoft.h"
+#if QEL_OPENAL_SOFT
 #include "platform/audio/ReverbMapping.h"
+#endif
 
 namespace QEL::audio {
 
@@ -108,11 +109,13 @@ bool OpenALBackend::init(int mixRate, int maxChannels, unsigned)
         return false;
     createVoices(voiceCount);
     alListenerf(AL_GAIN, masterGain);
+#if QEL_OPENAL_SOFT
     // Nobody hears the silent output, so it goes without reverb. It must: with OpenAL Soft
     // 1.19 an effect slot changed while this layer's thread mixes a loopback device
     // corrupts the heap (a crash in one start of a few).
     if (output->hasEfx() && !silent)
         reverb = ReverbSlot::create();
+#endif
     startWorker();
     return true;
 }
@@ -170,7 +173,9 @@ void OpenALBackend::teardown()
     for (auto& [handle, sample] : samples)
         alDeleteBuffers(1, &sample.buffer);
     samples.clear();
+#if QEL_OPENAL_SOFT
     reverb.reset();  // after the sources, which hold on to the slot
+#endif
     output.reset();
     silent = false;
 }
@@ -186,6 +191,10 @@ SampleHandle OpenALBackend::sampleLoad(const std::string& file, unsigned mode)
     const auto sound = SoundFile::open(file, (mode & HW3D) != 0, error);
     if (!sound) {
         report(error);
+        return 0;
+    }
+    if (sound->decoding()) {
+        report("sound file \"" + file + "\" is decoded in the background and can only be played as music");
         return 0;
     }
     const std::vector<std::int16_t> pcm = sound->readAll();
@@ -353,12 +362,14 @@ void OpenALBackend::placeVoice(const Voice& voice, float minDistance, float maxD
     alSourcef(source, AL_REFERENCE_DISTANCE, minDistance);
     alSourcef(source, AL_MAX_DISTANCE, maxDistance);
     alSourcef(source, AL_GAIN, 1.0f);
+#if QEL_OPENAL_SOFT
     // Unplaced stereo goes straight to the left and right outputs.
     alSourcei(source, AL_DIRECT_CHANNELS_SOFT, voice.is3D ? AL_FALSE : AL_TRUE);
     if (output->hasEfx()) {
         const ALint slot = voice.is3D && reverb ? static_cast<ALint>(reverb->slot()) : AL_EFFECTSLOT_NULL;
         alSource3i(source, AL_AUXILIARY_SEND_FILTER, slot, 0, AL_FILTER_NULL);
     }
+#endif
 }
 
 void OpenALBackend::release(Voice& voice)
@@ -443,11 +454,16 @@ void OpenALBackend::setListenerAttributes(const Vec3& position, const Vec3& velo
 
 bool OpenALBackend::setReverbProperties(const ReverbProperties& properties)
 {
+#if QEL_OPENAL_SOFT
     std::lock_guard lock(mutex);
     if (!reverb)
         return false;
     reverb->apply(toEfxReverb(properties));
     return true;
+#else
+    (void)properties;
+    return false;
+#endif
 }
 
 // OpenAL applies every change as it is made; nothing waits for a frame's update.
@@ -489,22 +505,13 @@ void OpenALBackend::serviceStreams()
 
 void OpenALBackend::startWorker()
 {
-    worker = std::jthread([this](std::stop_token stop) {
-        auto lastMix = std::chrono::steady_clock::now();
-        while (!stop.stop_requested()) {
-            workerTick(lastMix);
-            std::unique_lock sleep(workerSleep);
-            workerWake.wait_for(sleep, stop, WORKER_PERIOD, [] { return false; });
-        }
-    });
+    worker = std::make_unique<PeriodicTask>(
+        WORKER_PERIOD, [this, lastMix = std::chrono::steady_clock::now()]() mutable { workerTick(lastMix); });
 }
 
 void OpenALBackend::stopWorker()
 {
-    if (!worker.joinable())
-        return;
-    worker.request_stop();
-    worker.join();
+    worker.reset();
 }
 
 void OpenALBackend::workerTick(std::chrono::steady_clock::time_point& lastMix)

@@ -1,21 +1,24 @@
 // The backend on OpenAL Soft: its devices are the drivers, samples are OpenAL buffers,
 // voices are sources, 3-D voices send to one EFX reverb, and streams are fed by the
-// backend's own thread. On the loopback target nothing is heard: the caller renders
-// the mix with render(). The system target falls back to a silent loopback output,
-// mixed in real time and thrown away, without reverb, when no device opens.
+// backend's own periodic task. On the loopback target nothing is heard: the caller
+// renders the mix with render(). The system target falls back to a silent loopback
+// output, mixed in real time and thrown away, without reverb, when no device opens.
+// On the browser's OpenAL the same backend runs without reverb or loopback.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AlOutput.h"
 #include "platform/audio/Backend.h"
+#include "platform/audio/PeriodicTask.h"
+#include "platform/audio/OpenALSoft.h"
+#if QEL_OPENAL_SOFT
 #include "platform/audio/ReverbSlot.h"
+#endif
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/VoicePool.h"
 
@@ -100,16 +103,16 @@ private:
     std::mutex mutex;  // guards everything below against the worker thread
     std::unique_ptr<AlOutput> output;
     std::unique_ptr<VoicePool> voices;
+#if QEL_OPENAL_SOFT
     std::unique_ptr<ReverbSlot> reverb;
+#endif
     float masterGain = 1;
     std::map<SampleHandle, Sample> samples;
     std::map<StreamHandle, Stream> streams;
     std::uint32_t nextHandle = 1;  // never reused, so a handle kept past close stays stale
     std::vector<float> discarded;
 
-    std::condition_variable_any workerWake;
-    std::mutex workerSleep;
-    std::jthread worker;
+    std::unique_ptr<PeriodicTask> worker;
 };
 
 }  // namespace QEL::audio

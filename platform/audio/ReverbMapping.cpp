@@ -25,11 +25,6 @@ float gainWithin(float millibels, float low, float high)
 
 }  // namespace
 
-float millibelsToGain(float millibels)
-{
-    return std::pow(10.0f, millibels / 2000.0f);
-}
-
 EFXEAXREVERBPROPERTIES toEfxReverb(const ReverbProperties& p)
 {
     EFXEAXREVERBPROPERTIES e{};

@@ -7,9 +7,6 @@
 
 namespace QEL::audio {
 
-// Gain 10^(mB / 2000): -1000 mB is 0.3162, 0 mB is 1.
-float millibelsToGain(float millibels);
-
 // Every value is clamped into the range the effect accepts. The EFX density follows
 // the environment size (a room of 16^(1/3) m or more is fully dense), scaled by the
 // record's density percentage, and the diffusion by its diffusion percentage.

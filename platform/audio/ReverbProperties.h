@@ -2,6 +2,7 @@
 // levels in millibels (hundredths of a decibel, 0 = unchanged) and times in seconds.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace QEL::audio {
@@ -50,5 +51,11 @@ struct ReverbProperties {
 
     bool operator==(const ReverbProperties&) const = default;
 };
+
+// Gain 10^(mB / 2000): -1000 mB is 0.3162, 0 mB is 1.
+inline float millibelsToGain(float millibels)
+{
+    return std::pow(10.0f, millibels / 2000.0f);
+}
 
 }  // namespace QEL::audio

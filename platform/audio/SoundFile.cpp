@@ -1,7 +1,5 @@
 #include "platform/audio/SoundFile.h"
 
-#include <sndfile.h>
-
 namespace QEL::audio {
 
 namespace {
@@ -20,44 +18,18 @@ void mixDown(const std::int16_t* in, int channels, std::size_t frames, std::int1
 
 }  // namespace
 
-std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, bool mono, std::string& error)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        error = "cannot read sound file \"" + path + "\": " + sf_strerror(nullptr);
-        return nullptr;
-    }
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames == 0) {
-        sf_close(file);
-        error = "sound file \"" + path + "\" holds no sound";
-        return nullptr;
-    }
-    const int outputChannels = (mono || info.channels != 2) ? 1 : 2;
-    return std::unique_ptr<SoundFile>(new SoundFile(file, info.channels, outputChannels, info.samplerate));
-}
-
-SoundFile::SoundFile(SNDFILE* file, int fileChannels, int outputChannels, int rate)
-    : file(file), fileChannels(fileChannels), outputChannels(outputChannels), rate(rate)
+SoundFile::SoundFile(int fileChannels, bool mono, int rate)
+    : fileChannels(fileChannels), outputChannels((mono || fileChannels != 2) ? 1 : 2), rate(rate)
 {}
-
-SoundFile::~SoundFile()
-{
-    sf_close(file);
-}
 
 std::size_t SoundFile::read(std::int16_t* out, std::size_t frames)
 {
-    if (fileChannels == outputChannels) {
-        const sf_count_t got = sf_readf_short(file, out, static_cast<sf_count_t>(frames));
-        return got > 0 ? static_cast<std::size_t>(got) : 0;
-    }
+    if (fileChannels == outputChannels)
+        return readFileFrames(out, frames);
     scratch.resize(frames * fileChannels);
-    const sf_count_t got = sf_readf_short(file, scratch.data(), static_cast<sf_count_t>(frames));
-    if (got <= 0)
-        return 0;
-    mixDown(scratch.data(), fileChannels, static_cast<std::size_t>(got), out);
-    return static_cast<std::size_t>(got);
+    const std::size_t got = readFileFrames(scratch.data(), frames);
+    mixDown(scratch.data(), fileChannels, got, out);
+    return got;
 }
 
 std::vector<std::int16_t> SoundFile::readAll()
@@ -74,11 +46,6 @@ std::vector<std::int16_t> SoundFile::readAll()
     }
     samples.resize(frames * outputChannels);
     return samples;
-}
-
-bool SoundFile::rewind()
-{
-    return sf_seek(file, 0, SEEK_SET) == 0;
 }
 
 }  // namespace QEL::audio

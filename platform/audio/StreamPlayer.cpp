@@ -21,8 +21,13 @@ bool StreamPlayer::start(unsigned voiceSource)
 {
     stop();
     source = voiceSource;
-    atEnd = !file->rewind();
     alSourcei(source, AL_BUFFER, 0);
+    return file->decoding() || begin();
+}
+
+bool StreamPlayer::begin()
+{
+    atEnd = !file->rewind();
     queueFreshBuffers();
     ALint queued = 0;
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
@@ -31,6 +36,7 @@ bool StreamPlayer::start(unsigned voiceSource)
         return false;
     }
     alSourcePlay(source);
+    started = true;
     return true;
 }
 
@@ -38,6 +44,8 @@ bool StreamPlayer::service()
 {
     if (source == 0)
         return false;
+    if (!started)
+        return file->decoding() || begin();
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
@@ -64,6 +72,7 @@ void StreamPlayer::stop()
     alSourcei(source, AL_BUFFER, 0);  // detaches the whole queue
     idleBuffers.assign(buffers.begin(), buffers.end());
     source = 0;
+    started = false;
 }
 
 void StreamPlayer::queueFreshBuffers()

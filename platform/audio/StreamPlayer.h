@@ -25,16 +25,19 @@ public:
 
     void setLooping(bool loop) { looping = loop; }
 
-    // Plays from the beginning of the file on the voice's source. False when the file
+    // Plays from the beginning of the file on the voice's source, or, while the file is
+    // still being decoded, as soon as service() finds it ready. False when the file
     // yields no sound.
     bool start(unsigned source);
     // Refills the buffers the source has played, and restarts it if it ran dry. False
-    // once a stream that does not loop has played to its end.
+    // once a stream that does not loop has played to its end, or its file turned out to
+    // hold no sound.
     bool service();
     // Stops the source and takes the buffers back from it.
     void stop();
 
 private:
+    bool begin();
     // Decodes the next chunk into `buffer`; false when there is nothing left.
     bool fill(unsigned buffer);
     std::size_t decode(std::int16_t* out, std::size_t frames);
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<SoundFile> file;
     bool looping;
     unsigned source = 0;
+    bool started = false;  // false while the source waits for the file's decoding
     bool atEnd = false;
     std::array<unsigned, BUFFER_COUNT> buffers{};
     std::vector<unsigned> idleBuffers;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/WavSoundFile.h"
 #include "tests/platform/audio/SoundFixtures.h"
 
 namespace QEL::audio {
@@ -21,7 +22,21 @@ Pcm constantFrames(std::vector<float> frame, std::size_t count)
     return pcm;
 }
 
-TEST(SoundFile, DeliversMonoOrStereoAsAskedAndMixesDownTheRest)
+// The desktop's libsndfile and our own reader, which the browser uses, read WAV alike.
+struct WavReader {
+    const char* name;
+    std::unique_ptr<SoundFile> (*open)(const std::string& path, bool mono, std::string& error);
+    friend void PrintTo(const WavReader& reader, std::ostream* out) { *out << reader.name; }
+};
+
+class WavReaders : public testing::TestWithParam<WavReader> {};
+
+INSTANTIATE_TEST_SUITE_P(, WavReaders,
+                         testing::Values(WavReader{"libsndfile", SoundFile::open},
+                                         WavReader{"own", WavSoundFile::open}),
+                         [](const testing::TestParamInfo<WavReader>& info) { return info.param.name; });
+
+TEST_P(WavReaders, DeliversMonoOrStereoAsAskedAndMixesDownTheRest)
 {
     struct Case {
         std::vector<float> frame;
@@ -38,7 +53,7 @@ TEST(SoundFile, DeliversMonoOrStereoAsAskedAndMixesDownTheRest)
         const std::string path = folder.path("frames.wav");
         test::writeWav(path, constantFrames(c.frame, 3000));
         std::string error;
-        const auto file = SoundFile::open(path, c.mono, error);
+        const auto file = GetParam().open(path, c.mono, error);
         ASSERT_TRUE(file) << error;
         EXPECT_EQ(file->sampleRate(), 22050);
         ASSERT_EQ(file->channels(), static_cast<int>(c.expected.size()));
@@ -66,7 +81,7 @@ TEST(SoundFile, ReadsMp3)
     EXPECT_EQ(file->read(frame, 1), 1u);
 }
 
-TEST(SoundFile, FilesThatAreNotSoundAreRefusedWithTheirName)
+TEST_P(WavReaders, FilesThatAreNotSoundAreRefusedWithTheirName)
 {
     test::TempFolder folder;
     test::writeBytes(folder.path("empty.wav"), "");
@@ -74,12 +89,12 @@ TEST(SoundFile, FilesThatAreNotSoundAreRefusedWithTheirName)
     test::writeBytes(folder.path("header.wav"), std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16));
     for (const char* name : {"missing.wav", "empty.wav", "text.wav", "header.wav"}) {
         std::string error;
-        EXPECT_FALSE(SoundFile::open(folder.path(name), false, error)) << name;
+        EXPECT_FALSE(GetParam().open(folder.path(name), false, error)) << name;
         EXPECT_NE(error.find(name), std::string::npos) << error;
     }
 }
 
-TEST(SoundFile, ATruncatedFileGivesTheFramesItHolds)
+TEST_P(WavReaders, ATruncatedFileGivesTheFramesItHolds)
 {
     test::TempFolder folder;
     const std::string whole = folder.path("whole.wav");
@@ -90,7 +105,7 @@ TEST(SoundFile, ATruncatedFileGivesTheFramesItHolds)
     test::writeBytes(cut, bytes.substr(0, 44 + 2 * 4000 + 1));
 
     std::string error;
-    const auto file = SoundFile::open(cut, false, error);
+    const auto file = GetParam().open(cut, false, error);
     ASSERT_TRUE(file) << error;
     const std::vector<std::int16_t> samples = file->readAll();
     EXPECT_EQ(samples.size(), 4000u);
