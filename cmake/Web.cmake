@@ -7,16 +7,22 @@ set(QEL_BUILD_BENCH OFF)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# SDL2 built for WebAssembly (scripts/web-sdl2.sh). The layers include its headers as
+# <SDL2/SDL.h>, from the root of its include folder, as on the desktop.
+find_package(SDL2 REQUIRED CONFIG)
+get_filename_component(sdl_include_root ${SDL2_INCLUDE_DIR} DIRECTORY)
+include_directories(SYSTEM ${sdl_include_root})
+
 set(QEL_WEB_ASSETS ${PROJECT_SOURCE_DIR}/assets CACHE PATH
     "The assets a desktop build generated, packed into the page's data")
 set(QEL_WEB_PROGRAMS "" CACHE FILEPATH
-    "The prebuilt shader program table, packed as shaders/programs.bin; empty packs none and the game reports the missing table when it compiles its first program")
+    "The prebuilt shader program table, packed as shaders/programs.table; empty packs none, and the game reports the missing table when it needs its first program")
 
 # The data the page preloads into the game's file system, at the paths the game reads.
 function(qel_web_data target)
   set(packed --preload-file ${QEL_WEB_ASSETS}@/assets --preload-file ${PROJECT_SOURCE_DIR}/shaders@/shaders)
   if(QEL_WEB_PROGRAMS)
-    list(APPEND packed --preload-file ${QEL_WEB_PROGRAMS}@/shaders/programs.bin)
+    list(APPEND packed --preload-file ${QEL_WEB_PROGRAMS}@/shaders/programs.table)
   endif()
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${QEL_WEB_ASSETS}/* ${PROJECT_SOURCE_DIR}/shaders/*)
   target_link_options(${target} PRIVATE ${packed})

@@ -36,7 +36,7 @@ assets_done=$(seconds)
 programs=""
 if ninja -C build -t targets all 2>/dev/null | grep -q '^qel_web_programs:'; then
   cmake --build build --target qel_web_programs --parallel "$(nproc)"
-  programs=$PWD/build/shaders/programs.bin
+  programs=$PWD/build/web/programs.table
 fi
 
 [ -f build-web/game/build.ninja ] || cmake --preset web

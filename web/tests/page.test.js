@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
+import {readPng} from './png.js';
 
 const pageFolder = path.resolve(fileURLToPath(import.meta.url), '../../../build-web/game/page');
 // Software WebGL and a cold WebAssembly compile are slow: conditions are awaited this long.
@@ -94,5 +95,54 @@ test('the choices of Play are kept by the browser and offered on the next visit'
   const again = await openPage(context);
   const offered = await again.locator('#control-1006').evaluate((list) => list.options[list.selectedIndex].text);
   assert.equal(offered, chosen);
+  await context.close();
+});
+
+// The canvas as the page shows it, and how many of its pixels differ from another picture's
+// by more than `tolerance` in some channel.
+async function canvasPicture(page) {
+  return readPng(await page.locator('#canvas').screenshot());
+}
+
+function differingPixels(a, b, tolerance) {
+  let count = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    if ([0, 1, 2].some((c) => Math.abs(a.rgba[i + c] - b.rgba[i + c]) > tolerance))
+      ++count;
+  return count;
+}
+
+function distinctColours(picture) {
+  const colours = new Set();
+  for (let i = 0; i < picture.rgba.length; i += 4)
+    colours.add(picture.rgba.readUInt32BE(i));
+  return colours.size;
+}
+
+// Waits until the canvas shows a picture that passes `shows`, failing at once on an error
+// report.
+async function awaitPicture(page, shows, what) {
+  const deadline = Date.now() + patience;
+  while (Date.now() < deadline) {
+    if (await page.locator('#console').isVisible())
+      assert.fail(`error report instead of ${what}: ${await page.locator('#console-text').textContent()}`);
+    const picture = await canvasPicture(page);
+    if (shows(picture))
+      return picture;
+    await page.waitForTimeout(1000);
+  }
+  assert.fail(`no ${what} within ${patience / 1000} s`);
+}
+
+test('Play starts the game: the title menu is drawn, Return draws level 1, and nothing logs an error', async () => {
+  const context = await browser.newContext({viewport: {width: 800, height: 600}});
+  const page = await openPage(context);
+  await page.locator('#control-1').click();
+  // A picture of many colours: the menu over its background, not a cleared screen.
+  const menu = await awaitPicture(page, (picture) => distinctColours(picture) > 64, 'title menu');
+  await page.locator('#canvas').press('Enter');
+  await awaitPicture(page, (picture) => distinctColours(picture) > 64 && differingPixels(picture, menu, 16) > picture.width * picture.height / 4,
+                     'level 1');
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
