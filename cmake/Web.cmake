@@ -20,9 +20,10 @@ set(QEL_WEB_PROGRAMS "" CACHE FILEPATH
 
 # The data the page preloads into the game's file system, at the paths the game reads.
 function(qel_web_data target)
-  set(packed --preload-file ${QEL_WEB_ASSETS}@/assets --preload-file ${PROJECT_SOURCE_DIR}/shaders@/shaders)
+  # SHELL: keeps each option with its file (CMake drops repeated options otherwise).
+  set(packed "SHELL:--preload-file ${QEL_WEB_ASSETS}@/assets" "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/shaders@/shaders")
   if(QEL_WEB_PROGRAMS)
-    list(APPEND packed --preload-file ${QEL_WEB_PROGRAMS}@/shaders/programs.table)
+    list(APPEND packed "SHELL:--preload-file ${QEL_WEB_PROGRAMS}@/shaders/programs.table")
   endif()
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${QEL_WEB_ASSETS}/* ${PROJECT_SOURCE_DIR}/shaders/*)
   target_link_options(${target} PRIVATE ${packed})

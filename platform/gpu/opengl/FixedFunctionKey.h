@@ -1,12 +1,14 @@
 // What decides the text of a generated fixed-function program. Two draws whose keys are
 // equal share one compiled program; the values that only feed uniforms stay out of keys.
+// Keys order by their fields in turn (the standard library of the browser build cannot
+// derive a three-way comparison from arrays).
 #pragma once
 
 #include "platform/gpu/ResourceChecks.h"
 
 #include <array>
-#include <compare>
 #include <cstdint>
+#include <tuple>
 
 namespace QEL::gpu::gl {
 
@@ -15,7 +17,9 @@ inline constexpr uint32_t varyingCount = 11;  // Color0, Color1, TexCoord0-7, Fo
 // The varyings one side of a program pair has, by location: 0 absent, else 1-4 components.
 struct VaryingLayout {
     std::array<uint8_t, varyingCount> components{};
-    auto operator<=>(const VaryingLayout&) const = default;
+    bool operator==(const VaryingLayout&) const = default;
+    auto tied() const { return std::tie(components); }
+    bool operator<(const VaryingLayout& other) const { return tied() < other.tied(); }
 };
 
 enum class TexCoordSource : uint8_t { Vertex, CameraNormal, CameraPosition, CameraReflection, SphereMap };
@@ -24,7 +28,9 @@ struct TexCoordKey {
     TexCoordSource source = TexCoordSource::Vertex;
     uint8_t index = 0;           // the vertex's coordinate set, for TexCoordSource::Vertex
     uint8_t transformCount = 0;  // 0: coordinates are not transformed
-    auto operator<=>(const TexCoordKey&) const = default;
+    bool operator==(const TexCoordKey&) const = default;
+    auto tied() const { return std::tie(source, index, transformCount); }
+    bool operator<(const TexCoordKey& other) const { return tied() < other.tied(); }
 };
 
 // 0 no light, else the light's type code.
@@ -45,7 +51,14 @@ struct VertexKey {
     std::array<uint8_t, 8> inputTexCoordSize{};  // components of TEXCOORDn, 0 when absent
     std::array<TexCoordKey, 8> texCoords{};
     VaryingLayout outputs;
-    auto operator<=>(const VertexKey&) const = default;
+    bool operator==(const VertexKey&) const = default;
+    auto tied() const
+    {
+        return std::tie(pretransformed, lighting, normalizeNormals, localViewer, specular, flat, pointScale, rangeFog,
+                        fogMode, diffuseSource, ambientSource, specularSource, emissiveSource, lightTypes, hasNormal,
+                        hasColor0, hasColor1, inputTexCoordSize, texCoords, outputs);
+    }
+    bool operator<(const VertexKey& other) const { return tied() < other.tied(); }
 };
 
 struct StageKey {
@@ -54,7 +67,13 @@ struct StageKey {
     uint8_t resultArg = 1;
     uint8_t textureKind = 0;     // 0 none, 1 2-D, 2 cube, 3 volume
     uint8_t projectedCount = 0;  // divide by coordinate n (1-4) before sampling; 0 not projected
-    auto operator<=>(const StageKey&) const = default;
+    bool operator==(const StageKey&) const = default;
+    auto tied() const
+    {
+        return std::tie(colorOp, colorArg0, colorArg1, colorArg2, alphaOp, alphaArg0, alphaArg1, alphaArg2, resultArg,
+                        textureKind, projectedCount);
+    }
+    bool operator<(const StageKey& other) const { return tied() < other.tied(); }
 };
 
 enum class PixelFog : uint8_t { None, Vertex, TableExp, TableExp2, TableLinear };
@@ -67,7 +86,9 @@ struct PixelKey {
     bool pointSprite = false;
     PixelFog fog = PixelFog::None;
     VaryingLayout inputs;
-    auto operator<=>(const PixelKey&) const = default;
+    bool operator==(const PixelKey&) const = default;
+    auto tied() const { return std::tie(stages, stageCount, specular, flat, pointSprite, fog, inputs); }
+    bool operator<(const PixelKey& other) const { return tied() < other.tied(); }
 };
 
 // The varyings a generated pixel half reads (all four-component, fog one).

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,8 @@ private:
         std::string text;
         std::vector<std::pair<std::string, uint32_t>> samplers;
         std::string constantBlock;
-        auto operator<=>(const CompiledKey&) const = default;
+        auto tied() const { return std::tie(vertex, text, samplers, constantBlock); }
+        bool operator<(const CompiledKey& other) const { return tied() < other.tied(); }
     };
     struct SharedObject {
         GLuint object = 0;

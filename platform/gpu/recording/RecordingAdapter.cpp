@@ -49,7 +49,8 @@ public:
         if (failed(injected))
             return injected;
         const bool supported = multiSample == MultisampleType::None ||
-                               std::ranges::find(config.multiSampleTypes, multiSample) != config.multiSampleTypes.end();
+                               std::find(config.multiSampleTypes.begin(), config.multiSampleTypes.end(), multiSample) !=
+                                   config.multiSampleTypes.end();
         if (quality)
             *quality = supported ? 1 : 0;
         return supported ? Result::Ok : Result::NotAvailable;
@@ -73,8 +74,8 @@ private:
     std::vector<DisplayMode> modesOf(Format format) const
     {
         std::vector<DisplayMode> modes;
-        std::ranges::copy_if(config.modes, std::back_inserter(modes),
-                             [format](const DisplayMode& mode) { return mode.format == format; });
+        std::copy_if(config.modes.begin(), config.modes.end(), std::back_inserter(modes),
+                     [format](const DisplayMode& mode) { return mode.format == format; });
         return modes;
     }
 

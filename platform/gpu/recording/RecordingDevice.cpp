@@ -230,7 +230,7 @@ Result RecordingDevice::createVertexDeclaration(std::span<const VertexElement> e
             break;
         list.push_back(element);
     }
-    const bool valid = !list.empty() && std::ranges::all_of(list, [](const VertexElement& e) {
+    const bool valid = !list.empty() && std::all_of(list.begin(), list.end(), [](const VertexElement& e) {
         return e.stream < maxVertexStreams && e.type != DeclType::Unused;
     });
     const Result result = recordCreation(std::move(call), valid ? Result::Ok : Result::InvalidCall);
