@@ -3,7 +3,6 @@
 // so the value enums below are what those numbers mean.
 #pragma once
 
-#include "core/BitCast.h"
 #include <cstdint>
 
 namespace QEL::gpu {
@@ -81,13 +80,14 @@ enum class RenderState : uint32_t {
 };
 
 // Float-valued states (fog start, point size, depth bias, ...) carry the float's bits.
+// The compilers' builtin stands in for std::bit_cast, which the web build's library lacks.
 constexpr uint32_t floatBits(float value)
 {
-    return bitCast<uint32_t>(value);
+    return __builtin_bit_cast(uint32_t, value);
 }
 constexpr float bitsFloat(uint32_t bits)
 {
-    return bitCast<float>(bits);
+    return __builtin_bit_cast(float, bits);
 }
 
 enum class FillMode : uint32_t { Point = 1, Wireframe = 2, Solid = 3 };

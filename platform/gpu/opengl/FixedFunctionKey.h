@@ -1,16 +1,24 @@
 // What decides the text of a generated fixed-function program. Two draws whose keys are
 // equal share one compiled program; the values that only feed uniforms stay out of keys.
-// Keys order by their fields in turn (the standard library of the browser build cannot
-// derive a three-way comparison from arrays).
 #pragma once
 
 #include "platform/gpu/ResourceChecks.h"
 
 #include <array>
 #include <cstdint>
-#include <tuple>
+#include <cstring>
+#include <type_traits>
 
 namespace QEL::gpu::gl {
+
+// Keys order by their bytes, every member being one byte or an array of them: the web
+// build's library cannot yet order std::arrays by <=>.
+template <typename Key>
+bool bytesBefore(const Key& a, const Key& b)
+{
+    static_assert(std::has_unique_object_representations_v<Key>, "no padding or bytes of no meaning");
+    return std::memcmp(&a, &b, sizeof(Key)) < 0;
+}
 
 inline constexpr uint32_t varyingCount = 11;  // Color0, Color1, TexCoord0-7, Fog
 
@@ -18,8 +26,6 @@ inline constexpr uint32_t varyingCount = 11;  // Color0, Color1, TexCoord0-7, Fo
 struct VaryingLayout {
     std::array<uint8_t, varyingCount> components{};
     bool operator==(const VaryingLayout&) const = default;
-    auto tied() const { return std::tie(components); }
-    bool operator<(const VaryingLayout& other) const { return tied() < other.tied(); }
 };
 
 enum class TexCoordSource : uint8_t { Vertex, CameraNormal, CameraPosition, CameraReflection, SphereMap };
@@ -29,8 +35,6 @@ struct TexCoordKey {
     uint8_t index = 0;           // the vertex's coordinate set, for TexCoordSource::Vertex
     uint8_t transformCount = 0;  // 0: coordinates are not transformed
     bool operator==(const TexCoordKey&) const = default;
-    auto tied() const { return std::tie(source, index, transformCount); }
-    bool operator<(const TexCoordKey& other) const { return tied() < other.tied(); }
 };
 
 // 0 no light, else the light's type code.
@@ -52,13 +56,7 @@ struct VertexKey {
     std::array<TexCoordKey, 8> texCoords{};
     VaryingLayout outputs;
     bool operator==(const VertexKey&) const = default;
-    auto tied() const
-    {
-        return std::tie(pretransformed, lighting, normalizeNormals, localViewer, specular, flat, pointScale, rangeFog,
-                        fogMode, diffuseSource, ambientSource, specularSource, emissiveSource, lightTypes, hasNormal,
-                        hasColor0, hasColor1, inputTexCoordSize, texCoords, outputs);
-    }
-    bool operator<(const VertexKey& other) const { return tied() < other.tied(); }
+    bool operator<(const VertexKey& other) const { return bytesBefore(*this, other); }
 };
 
 struct StageKey {
@@ -68,12 +66,6 @@ struct StageKey {
     uint8_t textureKind = 0;     // 0 none, 1 2-D, 2 cube, 3 volume
     uint8_t projectedCount = 0;  // divide by coordinate n (1-4) before sampling; 0 not projected
     bool operator==(const StageKey&) const = default;
-    auto tied() const
-    {
-        return std::tie(colorOp, colorArg0, colorArg1, colorArg2, alphaOp, alphaArg0, alphaArg1, alphaArg2, resultArg,
-                        textureKind, projectedCount);
-    }
-    bool operator<(const StageKey& other) const { return tied() < other.tied(); }
 };
 
 enum class PixelFog : uint8_t { None, Vertex, TableExp, TableExp2, TableLinear };
@@ -87,8 +79,7 @@ struct PixelKey {
     PixelFog fog = PixelFog::None;
     VaryingLayout inputs;
     bool operator==(const PixelKey&) const = default;
-    auto tied() const { return std::tie(stages, stageCount, specular, flat, pointSprite, fog, inputs); }
-    bool operator<(const PixelKey& other) const { return tied() < other.tied(); }
+    bool operator<(const PixelKey& other) const { return bytesBefore(*this, other); }
 };
 
 // The varyings a generated pixel half reads (all four-component, fog one).

@@ -48,6 +48,7 @@ bool completeParameters(void* window, PresentParameters& parameters)
         parameters.backBufferFormat = Format::X8R8G8B8;
     if (parameters.backBufferCount == 0)
         parameters.backBufferCount = 1;
+    // Both flavours have the same depth formats.
     const bool depthOk = !parameters.enableAutoDepthStencil || depthFormat(parameters.autoDepthStencilFormat, false);
     return parameters.backBufferWidth > 0 && parameters.backBufferHeight > 0 &&
            validBackBufferFormat(parameters.backBufferFormat) && depthOk &&
@@ -121,8 +122,9 @@ GLDevice::GLDevice(void* window, void* context, const GLFeatures& features, bool
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     shared->flavour->prepareContext();
+    // The presenter reads the picture as desktop GL packs it.
     if constexpr (desktopGLBuild) {
-        if (features.drawsOnCpu)
+        if (features.drawsOnCpu && !features.es)
             sharedMemory = SharedMemoryPresenter::create(sdlWindow(window));
     }
 }
@@ -222,6 +224,7 @@ void GLDevice::useTarget(GLSurface* surface)
     target = surface;
     const GLuint framebuffer = surface->drawFramebuffer(&depth);
     targetHasDepth = surface->hasDepth();
+    targetOpaque = surface->keepsAlphaOpaque();
     shared->cache.bindFramebuffer(framebuffer);
     viewport = wholeSurface(*surface);
     state.touch(UniformGroup::Viewport);
@@ -244,19 +247,23 @@ Result GLDevice::present()
 
 bool GLDevice::presentThroughSharedMemory(const SurfaceDesc& source, const PresentLayout& layout, int32_t windowHeight)
 {
-    if (!sharedMemory)
-        return false;
-    if (!layout.wholeScale) {
-        sharedMemory->waitUntilShown();
-        return false;
+    // Builds without an X server (the web build) have no presenter to call.
+    if constexpr (desktopGLBuild) {
+        if (!sharedMemory)
+            return false;
+        if (!layout.wholeScale) {
+            sharedMemory->waitUntilShown();
+            return false;
+        }
+        if (!sharedMemory->present(source.width, source.height, layout, windowHeight)) {
+            // The X server would not share memory after all: GL presents from now on.
+            sharedMemory.reset();
+            return false;
+        }
+        ++sharedMemoryPresents;
+        return true;
     }
-    if (!sharedMemory->present(source.width, source.height, layout, windowHeight)) {
-        // The X server would not share memory after all: GL presents from now on.
-        sharedMemory.reset();
-        return false;
-    }
-    ++sharedMemoryPresents;
-    return true;
+    return false;
 }
 
 void GLDevice::presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout)
@@ -350,7 +357,7 @@ Result GLDevice::clear(uint32_t flags, Color color, float z, uint32_t stencil)
     GLbitfield bits = 0;
     if (flags & clearFlags::Target) {
         const auto rgba = unpackColor(color);
-        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glClearColor(rgba[0], rgba[1], rgba[2], targetOpaque ? 1.0f : rgba[3]);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & clearFlags::ZBuffer) {

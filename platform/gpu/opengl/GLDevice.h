@@ -130,6 +130,7 @@ private:
     std::unique_ptr<GLSurface> backBuffer;
     GLSurface* target = nullptr;
     bool targetHasDepth = false;
+    bool targetOpaque = false;
     Viewport viewport;
     Rect scissorRect;
     std::array<Stream, maxVertexStreams> streams{};

@@ -271,7 +271,8 @@ void GLDevice::applyRenderStates()
     cache.enable(Capability::CullFace, cull == CullMode::Cw || cull == CullMode::Ccw);
     cache.cullFace(cull == CullMode::Cw ? GL_FRONT : GL_BACK);
     cache.polygonMode(polygonMode(state.renderState(RS::FillMode)));
-    cache.colorMask(state.renderState(RS::ColorWriteEnable) & colorWrite::All);
+    const uint32_t writes = state.renderState(RS::ColorWriteEnable) & colorWrite::All;
+    cache.colorMask(targetOpaque ? writes & ~colorWrite::Alpha : writes);
     const float bias = state.renderFloat(RS::DepthBias);
     const float slope = state.renderFloat(RS::SlopeScaleDepthBias);
     const bool offset = bias != 0 || slope != 0;

@@ -4,7 +4,11 @@
 // - filling: ES draws every fill mode solid (no wireframe or point filling);
 // - point size: ES programs always size their points (generated and compiled alike);
 // - base vertex: ES re-points the vertex attributes instead (the device does it);
-// - flat shading: ES takes the last vertex of a primitive, Direct3D the first.
+// - flat shading: ES takes the last vertex of a primitive, Direct3D the first;
+// - samplers: border addressing clamps to the edge, the level-of-detail bias is ignored;
+// - packed colours, BGRA and reversed texel layouts, swizzled formats and 32-bit integer
+//   depth are converted or replaced by the tables (GLTables.h, TexelConversion.h) and the
+//   vertex programs (CompiledInterface.h).
 // The web build compiles only the ES flavour.
 #pragma once
 

@@ -143,8 +143,11 @@ private:
         std::string text;
         std::vector<std::pair<std::string, uint32_t>> samplers;
         std::string constantBlock;
-        auto tied() const { return std::tie(vertex, text, samplers, constantBlock); }
-        bool operator<(const CompiledKey& other) const { return tied() < other.tied(); }
+        bool operator<(const CompiledKey& other) const
+        {
+            return std::tie(vertex, text, samplers, constantBlock) <
+                   std::tie(other.vertex, other.text, other.samplers, other.constantBlock);
+        }
     };
     struct SharedObject {
         GLuint object = 0;

@@ -214,6 +214,11 @@ void GLSurface::uploadLocked(const LevelStorage& level)
     uploadArea(picture.target, picture.level, format, level);
 }
 
+bool GLSurface::keepsAlphaOpaque() const
+{
+    return format.conversion == TexelConversion::Bgrx8 || format.conversion == TexelConversion::Xrgb1555;
+}
+
 GLuint GLSurface::colorFramebuffer()
 {
     if (framebuffer)

@@ -53,6 +53,9 @@ public:
     // The framebuffer drawing goes to, with `depth` attached when it covers this surface.
     GLuint drawFramebuffer(const GLDepthBuffer* depth);
     bool hasDepth() const { return attachedDepth != 0; }
+    // A format without alpha kept in an image with alpha (ES): drawing leaves its alpha at
+    // one, so that sampling reads it opaque as Direct3D does.
+    bool keepsAlphaOpaque() const;
     // A framebuffer with only the image attached, for copies from and into it.
     GLuint colorFramebuffer();
     // Makes the framebuffer and asks the GL whether it can draw into it: Ok, or NotAvailable

@@ -24,7 +24,9 @@ public:
     // Nothing when the window is not an X window or its X server cannot share pixmaps
     // with this process or compose pictures into the window.
     static std::unique_ptr<SharedMemoryPresenter> create(SDL_Window* window);
-    ~SharedMemoryPresenter();
+    // Virtual so that builds without X (the web build) can hold one, always null, without
+    // linking this class.
+    virtual ~SharedMemoryPresenter();
     SharedMemoryPresenter(const SharedMemoryPresenter&) = delete;
     SharedMemoryPresenter& operator=(const SharedMemoryPresenter&) = delete;
 

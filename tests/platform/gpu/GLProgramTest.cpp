@@ -7,6 +7,8 @@
 #include "platform/gpu/opengl/FixedFunctionShaders.h"
 #include "platform/gpu/opengl/GLStatistics.h"
 
+#include <cstring>
+
 namespace QEL::gpu::test {
 namespace {
 
@@ -131,6 +133,29 @@ TEST_F(GLProgramTest, BadProgramTextIsRefused)
     EXPECT_FALSE(shader);
     code.stage = ShaderStage::Vertex;
     EXPECT_EQ(device->createPixelShader(code, shader), Result::InvalidCall);
+}
+
+// A compiled program that does not size its points draws them at the render state's size.
+TEST_F(GLProgramTest, CompiledVertexProgramDrawsPointsOfTheStatesSize)
+{
+    auto vertex = makeShader(ShaderStage::Vertex, vertexProgram, "VertexConstants");
+    ASSERT_EQ(device->setVertexShader(vertex.get()), Result::Ok);
+    const float offset[4] = {0, 0, 0, 0};
+    ASSERT_EQ(device->setShaderConstants(vertex.get(), 0, offset, sizeof offset), Result::Ok);
+    device->setRenderState(RS::PointSize, floatBits(8));
+    const LitVertex point{0, 0, 0.5f, 0, 0, 0, 0xFFFFFFFF, 0, 0};
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffer->lock(0, sizeof point, data, lock::Discard), Result::Ok);
+    std::memcpy(data, &point, sizeof point);
+    ASSERT_EQ(vertexBuffer->unlock(), Result::Ok);
+    device->setVertexDeclaration(litDeclaration.get());
+    device->setStreamSource(0, vertexBuffer.get(), 0, sizeof(LitVertex));
+    ASSERT_EQ(device->drawPrimitive(PrimitiveType::PointList, 0, 1), Result::Ok);
+    // Centred on the corner between pixels 31 and 32: pixels 28 to 35.
+    for (uint32_t at : {28u, 35u})
+        EXPECT_RGBA_NEAR(pixel(at, at), (Rgba{255, 255, 255, 255}), 0);
+    for (uint32_t at : {27u, 36u})
+        EXPECT_RGBA_NEAR(pixel(at, at), (Rgba{0, 0, 0, 255}), 0);
 }
 
 // A program translated for the other kind of GL cannot compile here, and says so.

@@ -59,6 +59,28 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
 }
 
+// Whatever alpha is cleared or drawn into a target without alpha, it samples opaque.
+TEST_F(GLResourceTest, ATargetWithoutAlphaSamplesOpaque)
+{
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::X8R8G8B8, Pool::Default, target),
+              Result::Ok);
+    Surface* surface = nullptr;
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_EQ(device->clear(clearFlags::Target, 0x00000000, 1, 0), Result::Ok);
+    drawScreenQuad(0, 0, 32, 16, 0, 0x40FF0000);  // top half red, alpha a quarter
+    ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+
+    device->setTexture(0, target.get());
+    device->setTextureStageState(0, TSS::ColorArg1, textureArg::Texture | textureArg::AlphaReplicate);
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(32, 8), (Rgba{255, 255, 255, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{255, 255, 255, 255}), 0);
+}
+
 TEST_F(GLResourceTest, StretchRectCopiesTheBackBufferIntoATexture)
 {
     drawScreenQuad(0, 0, 32, 64, 0, 0xFF0000FF);  // left half blue, right half black
