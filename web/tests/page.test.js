@@ -47,7 +47,9 @@ after(async () => {
 async function openPage(context) {
   const page = await context.newPage();
   page.errors = [];
-  page.on('console', (message) => message.type() === 'error' && page.errors.push(message.text()));
+  // WebGL reports a refused call as a warning: for the game it is an error all the same.
+  page.on('console', (message) => (message.type() === 'error' || /WebGL|GL_INVALID/.test(message.text())) &&
+                                  page.errors.push(message.text()));
   page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(address);
   await page.locator('#control-1').waitFor({timeout: patience});
