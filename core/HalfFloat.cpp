@@ -1,4 +1,4 @@
-#include <bit>
+#include "core/BitCast.h"
 
 #include "core/MathUtil.h"
 
@@ -21,13 +21,13 @@ float halfToFloat(std::uint16_t half)
         return sign ? -magnitude : magnitude;
     }
     if (exponent == 31)
-        return std::bit_cast<float>(sign | 0x7f800000u | (mantissa ? 1u : 0u));
-    return std::bit_cast<float>(sign | (exponent + 112) << 23 | mantissa << 13);
+        return bitCast<float>(sign | 0x7f800000u | (mantissa ? 1u : 0u));
+    return bitCast<float>(sign | (exponent + 112) << 23 | mantissa << 13);
 }
 
 std::uint16_t floatToHalf(float value)
 {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bitCast<std::uint32_t>(value);
     const std::uint32_t sign = (bits >> 16) & 0x8000;
     const int biased = static_cast<int>((bits >> 23) & 0xff);
     const std::uint32_t mantissa = bits & 0x007fffff;

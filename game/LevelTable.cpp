@@ -39,7 +39,10 @@ void clearLevel(Game& game, World& world)
 {
     world.clearScene();
     game.clear();
+    // A WebAssembly memory never shrinks: only glibc's heap has pages to hand back.
+#ifdef __GLIBC__
     malloc_trim(0);
+#endif
 }
 
 // Shots, explosions, level messages and the closing fade appear only in play: a billboard

@@ -4,9 +4,24 @@
 #include "game/DataFolder.h"
 #include "game/Startup.h"
 #include "game/options/OptionsDialog.h"
-#include "platform/ui/ConsoleWindowGtk.h"
+#include "platform/ui/Windows.h"
 
 #include <cstdio>
+
+namespace {
+
+// The browser's game starts in the folder its page packed the data into, and has no
+// executable file of its own to look beside.
+QEL::DataFolderEntry dataFolderEntry()
+{
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    return QEL::enterDataFolder;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,5 +37,5 @@ int main(int argc, char** argv)
     QEL::ui::installConsoleWindow();
     return QEL::runGame([](const QEL::OptionsHardware& hardware,
                            QEL::GameSettings& settings) { return QEL::runOptionsDialog(hardware, settings); },
-                        QEL::enterDataFolder, line);
+                        dataFolderEntry(), line);
 }

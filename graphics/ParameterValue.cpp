@@ -1,13 +1,13 @@
 #include "graphics/ParameterValue.h"
 
-#include <bit>
+#include "core/BitCast.h"
 
 namespace QEL {
 
 namespace {
 uint32_t bitsOf(float value)
 {
-    return std::bit_cast<uint32_t>(value);
+    return bitCast<uint32_t>(value);
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ void ParameterValue::setSampler(Texture* samplerTexture, int32_t addressU, int32
 
 float ParameterValue::floatAt(int i) const
 {
-    return std::bit_cast<float>(words.at(i));
+    return bitCast<float>(words.at(i));
 }
 
 Vector4 ParameterValue::vector() const

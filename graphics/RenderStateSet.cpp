@@ -1,6 +1,6 @@
 #include "graphics/RenderStateSet.h"
 
-#include <bit>
+#include "core/BitCast.h"
 
 #include "core/MathUtil.h"
 
@@ -19,7 +19,7 @@ void RenderStateSet::setColourState(int index, const Vector4& colour)
 
 void RenderStateSet::setFloatState(int index, float value)
 {
-    setState(index, std::bit_cast<uint32_t>(value));
+    setState(index, bitCast<uint32_t>(value));
 }
 
 }  // namespace QEL

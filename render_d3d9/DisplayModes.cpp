@@ -40,8 +40,8 @@ std::vector<DisplayMode> enumerateDisplayModes(gpu::Adapter& adapter, gpu::Forma
 
 int refreshRateOf(const std::vector<DisplayMode>& modes, int width, int height)
 {
-    auto found = std::ranges::find_if(
-        modes, [&](const DisplayMode& mode) { return mode.width == width && mode.height == height; });
+    auto found = std::find_if(modes.begin(), modes.end(),
+                              [&](const DisplayMode& mode) { return mode.width == width && mode.height == height; });
     return found != modes.end() ? found->refreshRate : 0;
 }
 

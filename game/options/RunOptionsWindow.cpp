@@ -1,7 +1,7 @@
 #include "game/options/OptionsDialog.h"
 
 #include "game/options/OptionsFile.h"
-#include "platform/ui/OptionsDialogWindow.h"
+#include "platform/ui/Windows.h"
 
 namespace QEL {
 
@@ -9,8 +9,8 @@ bool runOptionsDialog(const OptionsHardware& hardware, GameSettings& settings)
 {
     const KeptOptions kept;
     {
-        ui::OptionsDialogWindow window;
-        if (!runOptionsDialog(window, hardware, settings, kept.remembered())) {
+        const std::unique_ptr<ui::Dialog> window = ui::openOptionsWindow();
+        if (!runOptionsDialog(*window, hardware, settings, kept.remembered())) {
             return false;
         }
     }

@@ -4,9 +4,14 @@
 #include <string>
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#endif
 
+#include "platform/os/Desktop.h"
 #include "platform/os/SdlKeyMap.h"
 #include "platform/os/VirtualKeys.h"
 
@@ -26,14 +31,29 @@ constexpr SidedPair sidedPairs[] = {
 
 // Until a window's first picture arrives, the X server fills what is exposed of it with
 // its background: black, not whatever lay below (a white screen while the game loads).
-void blackenBackground(SDL_Window* window)
+// A browser's canvas has no such background of its own.
+void blackenBackground([[maybe_unused]] SDL_Window* window)
 {
+#ifndef __EMSCRIPTEN__
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     Display* display = info.info.x11.display;
     XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+#endif
+}
+
+// In the browser nothing is drawn and no input arrives until the game's code returns to
+// it. The game's loops never return, so they pause here, where each frame asks for its
+// input, and resume in a later turn of the browser. Only once the messages of the last
+// turn are all taken: a loop that takes several in a row stays in the same turn.
+void yieldToBrowser()
+{
+#ifdef __EMSCRIPTEN__
+    if (desktop().queue.empty())
+        emscripten_sleep(0);
+#endif
 }
 
 }  // namespace
@@ -43,6 +63,11 @@ SdlBackend::SdlBackend()
     // A closed window is reported to its procedure, which decides whether to quit, as
     // with Win32; SDL must not add a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifdef __EMSCRIPTEN__
+    // Keys belong to the game only where it is drawn: the page's form and report panel
+    // keep theirs (arrows in a list, Tab between controls).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (eventsStarted)
         controllers = std::make_unique<SdlControllers>();
@@ -72,6 +97,7 @@ bool SdlBackend::startVideo()
 
 void SdlBackend::pumpEvents()
 {
+    yieldToBrowser();
     if (!eventsStarted)
         return;
     SDL_Event event;

@@ -2,6 +2,7 @@
 // The console as a GTK window: a read-only scrolling text above a centred "Ok" button.
 
 #include "core/Console.h"
+#include "platform/ui/Windows.h"
 
 #include <memory>
 
@@ -24,9 +25,5 @@ private:
     struct Widgets;
     std::unique_ptr<Widgets> widgets;
 };
-
-// Makes every console of the process open its window with GTK. Where no display can be
-// opened consoles stay without a window, and reports go to standard error instead.
-void installConsoleWindow();
 
 }  // namespace QEL::ui

@@ -240,6 +240,11 @@ OptionsDialogWindow::OptionsDialogWindow() : window(std::make_unique<Window>()) 
 
 OptionsDialogWindow::~OptionsDialogWindow() = default;
 
+std::unique_ptr<Dialog> openOptionsWindow()
+{
+    return std::make_unique<OptionsDialogWindow>();
+}
+
 void OptionsDialogWindow::setChecked(int control, bool checked)
 {
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(window->control(control)), checked);

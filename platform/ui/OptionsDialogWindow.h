@@ -4,6 +4,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/Windows.h"
 
 #include <memory>
 
