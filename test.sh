@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the C++ layout, builds everything and runs every test
-# headless; then, unless ctest arguments chose some tests, the tests again in the sanitizer
-# build and each fuzz target over its corpus and a minute of fuzzing.
+# headless; then, unless ctest arguments chose some tests, clang-tidy's checks, the tests
+# again in the sanitizer build and each fuzz target over its corpus and a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 ./scripts/build.sh
 ./scripts/headless.sh ctest --test-dir build --output-on-failure --parallel 2 "$@"
 if [ $# -eq 0 ]; then
+  ./scripts/tidy.sh
   ./scripts/sanitize.sh
   ./scripts/fuzz.sh 60
 fi

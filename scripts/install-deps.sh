@@ -13,7 +13,7 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  clang clang-format libclang-rt-14-dev x11-utils openbox libx11-dev libxext-dev libxrender-dev libxtst-dev
+  clang clang-format clang-tidy libclang-rt-14-dev x11-utils openbox libx11-dev libxext-dev libxrender-dev libxtst-dev
   desktop-file-utils appstream dpkg-dev lintian
 )
 

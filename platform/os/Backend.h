@@ -46,6 +46,6 @@ public:
 // previous backend are destroyed, classes unregistered, the queue emptied and the
 // cursor counter reset. Null reinstalls the SDL backend, the one in use by default.
 // The caller keeps ownership and must reinstall another before destroying it.
-void setBackend(Backend* backend);
+void setBackend(Backend* replacement);
 
 }  // namespace QEL::os

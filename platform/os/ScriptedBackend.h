@@ -21,11 +21,11 @@ public:
     void holdKey(int virtualKey);
     void releaseKey(int virtualKey);
 
-    void setCounter(int64_t count);
+    void setCounter(int64_t value);
     // Added to the counter after every read, so each frame measures `step` counts.
     void setCounterStep(int64_t step);
     // 0 makes the counter unavailable.
-    void setFrequency(int64_t frequency);
+    void setFrequency(int64_t value);
 
     bool cursorVisible() const { return cursorShown; }
     const std::string& debugText() const { return debugOutput; }

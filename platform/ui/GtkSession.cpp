@@ -24,7 +24,7 @@ void closeWindowNow(GtkWidget* window)
                          }),
                          &unmapped);
     gtk_widget_hide(window);
-    const gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+    const gint64 deadline = g_get_monotonic_time() + gint64{2} * G_USEC_PER_SEC;
     while (!unmapped && g_get_monotonic_time() < deadline) {
         if (!g_main_context_iteration(nullptr, FALSE)) {
             g_usleep(1000);

@@ -1,7 +1,8 @@
 #pragma once
 // Starts GTK once per process, on first use by a window of this layer.
 
-typedef struct _GtkWidget GtkWidget;
+// GTK's own name for its widget type, declared so that this header does not pull in GTK.
+typedef struct _GtkWidget GtkWidget;  // NOLINT(bugprone-reserved-identifier)
 
 namespace QEL::ui {
 

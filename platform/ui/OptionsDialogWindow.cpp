@@ -69,7 +69,8 @@ GtkWidget* createSoundPicture()
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < soundPictureHeight; ++y) {
-        std::memcpy(data + y * stride, &pixels[y * soundPictureWidth], soundPictureWidth * sizeof(std::uint32_t));
+        std::memcpy(data + std::ptrdiff_t(y) * stride, &pixels[std::size_t(y) * soundPictureWidth],
+                    soundPictureWidth * sizeof(std::uint32_t));
     }
     cairo_surface_mark_dirty(surface);
     GtkWidget* image = gtk_image_new_from_surface(surface);

@@ -77,11 +77,12 @@ std::vector<std::uint32_t> renderSoundPicture()
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    std::vector<std::uint32_t> pixels(soundPictureWidth * soundPictureHeight);
+    std::vector<std::uint32_t> pixels(std::size_t(soundPictureWidth) * soundPictureHeight);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < soundPictureHeight; ++y) {
-        std::memcpy(&pixels[y * soundPictureWidth], data + y * stride, soundPictureWidth * sizeof(std::uint32_t));
+        std::memcpy(&pixels[std::size_t(y) * soundPictureWidth], data + std::ptrdiff_t(y) * stride,
+                    soundPictureWidth * sizeof(std::uint32_t));
     }
     cairo_surface_destroy(surface);
     for (std::uint32_t& pixel : pixels) {
