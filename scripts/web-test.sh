@@ -5,12 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/web-build.sh
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends chromium npm
-fi
+./scripts/install-packages.sh chromium npm
 (cd web/tests && npm ci --no-audit --no-fund --silent)
 cd web/tests
 exec node --test --test-concurrency=1 "$@" page.test.js
