@@ -3,6 +3,8 @@
 #include "tests/platform/gpu/GLTestDevice.h"
 
 #include "platform/gpu/FormatInfo.h"
+#include "platform/gpu/opengl/GLApi.h"
+#include "platform/gpu/opengl/GLBuffers.h"
 
 #include <cstring>
 #include <vector>
@@ -312,6 +314,50 @@ TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds)
         ASSERT_EQ(buffer->unlock(), Result::Ok);
         EXPECT_EQ(buffer->unlock(), Result::InvalidCall);
     }
+}
+
+// WebGL refuses indices from a buffer that was ever bound to another target, and the
+// element binding belongs to the vertex array: filling and reading another index buffer
+// must leave the one set for drawing in place.
+TEST_F(GLResourceTest, IndexBuffersTravelOnlyThroughTheElementBinding)
+{
+    const std::array<ScreenVertex, 4> corners{
+        ScreenVertex{0, 0, 0, 1, 0xFFFF0000, 0, 0, 0}, ScreenVertex{64, 0, 0, 1, 0xFFFF0000, 0, 0, 0},
+        ScreenVertex{64, 64, 0, 1, 0xFFFF0000, 0, 0, 0}, ScreenVertex{0, 64, 0, 1, 0xFFFF0000, 0, 0, 0}};
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffer->lock(0, sizeof corners, data, lock::Discard), Result::Ok);
+    std::memcpy(data, corners.data(), sizeof corners);
+    ASSERT_EQ(vertexBuffer->unlock(), Result::Ok);
+    const auto filledIndices = [&](const std::array<uint16_t, 6>& values) {
+        std::unique_ptr<IndexBuffer> buffer;
+        EXPECT_EQ(device->createIndexBuffer(sizeof values, usage::WriteOnly, Format::Index16, Pool::Managed, buffer),
+                  Result::Ok);
+        EXPECT_EQ(buffer->lock(0, 0, data, 0), Result::Ok);
+        std::memcpy(data, values.data(), sizeof values);
+        EXPECT_EQ(buffer->unlock(), Result::Ok);
+        return buffer;
+    };
+    const std::array<uint16_t, 6> quad{0, 1, 2, 0, 2, 3};
+    const std::unique_ptr<IndexBuffer> drawn = filledIndices(quad);
+    device->setVertexDeclaration(screenDeclaration.get());
+    device->setStreamSource(0, vertexBuffer.get(), 0, sizeof(ScreenVertex));
+    device->setIndices(drawn.get());
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
+
+    const std::unique_ptr<IndexBuffer> other = filledIndices({0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(drawn->lock(0, 0, data, lock::ReadOnly), Result::Ok);
+    EXPECT_EQ(std::memcmp(data, quad.data(), sizeof quad), 0);
+    ASSERT_EQ(drawn->unlock(), Result::Ok);
+    const GLuint otherName = static_cast<gl::GLIndexBuffer*>(other.get())->name();
+    for (const GLenum binding : {GL_ARRAY_BUFFER_BINDING, GL_COPY_READ_BUFFER_BINDING, GL_COPY_WRITE_BUFFER_BINDING}) {
+        GLint bound = 0;
+        glGetIntegerv(binding, &bound);
+        EXPECT_NE(static_cast<GLuint>(bound), otherName) << "binding 0x" << std::hex << binding;
+    }
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
 }
 
 }  // namespace
