@@ -345,10 +345,10 @@ TEST_F(GLResourceTest, IndexBuffersTravelOnlyThroughTheElementBinding)
     ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
     EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
 
-    const std::unique_ptr<IndexBuffer> other = filledIndices({0, 0, 0, 0, 0, 0});
     ASSERT_EQ(drawn->lock(0, 0, data, lock::ReadOnly), Result::Ok);
     EXPECT_EQ(std::memcmp(data, quad.data(), sizeof quad), 0);
     ASSERT_EQ(drawn->unlock(), Result::Ok);
+    const std::unique_ptr<IndexBuffer> other = filledIndices({0, 0, 0, 0, 0, 0});
     const GLuint otherName = static_cast<gl::GLIndexBuffer*>(other.get())->name();
     for (const GLenum binding : {GL_ARRAY_BUFFER_BINDING, GL_COPY_READ_BUFFER_BINDING, GL_COPY_WRITE_BUFFER_BINDING}) {
         GLint bound = 0;
