@@ -6,6 +6,7 @@
 #include "platform/gpu/opengl/GLApi.h"
 #include "platform/gpu/opengl/GLBuffers.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -59,6 +60,42 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
     drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
     EXPECT_RGBA_NEAR(pixel(32, 8), (Rgba{255, 0, 0, 255}), 0);
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
+}
+
+// Depth tests in a target smaller than the back buffer; on ES the depth buffer behind it is
+// the target's own size, since WebGL refuses a framebuffer whose attachments differ in size.
+TEST_F(GLResourceTest, ASmallerTargetDrawsWithADepthBufferItCanUse)
+{
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(32, 16, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
+              Result::Ok);
+    Surface* surface = nullptr;
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_EQ(device->clear(clearFlags::Target | clearFlags::ZBuffer, 0xFF000000, 1, 0), Result::Ok);
+    device->setRenderState(RenderState::ZEnable, 1);
+    device->setRenderState(RenderState::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
+    drawScreenQuad(0, 0, 16, 16, 0.3f, 0xFFFF0000);  // near, left half
+    drawScreenQuad(0, 0, 32, 16, 0.6f, 0xFF00FF00);  // far, all of it
+    GLint renderbuffer = 0, depthWidth = 0, depthHeight = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &renderbuffer);
+    ASSERT_NE(renderbuffer, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthWidth);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &depthHeight);
+    if (device->glslDialect() == GlslDialect::Es300)
+        EXPECT_EQ((std::array<GLint, 2>{depthWidth, depthHeight}), (std::array<GLint, 2>{32, 16}));
+    ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+
+    device->setRenderState(RenderState::ZEnable, 0);
+    device->setTexture(0, target.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{255, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{0, 255, 0, 255}), 0);
 }
 
 // What is cleared or drawn into channels a target's format lacks never shows: they sample
