@@ -173,7 +173,8 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
         ASSERT_EQ(cube->lockRect(static_cast<CubeFace>(face), 0, locked, nullptr, 0), Result::Ok);
         for (uint32_t row = 0; row < 4; ++row)
             for (uint32_t x = 0; x < 4; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &faceColours[face], 4);
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + std::size_t{row} * locked.pitch + std::size_t{x} * 4,
+                            &faceColours[face], 4);
         ASSERT_EQ(cube->unlockRect(static_cast<CubeFace>(face), 0), Result::Ok);
     }
     device->setTexture(0, cube.get());
@@ -190,8 +191,8 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
     for (uint32_t slice = 0; slice < 2; ++slice)
         for (uint32_t texel = 0; texel < 4; ++texel) {
             const Color colour = slice == 0 ? 0xFFFFFFFF : 0xFF0000FF;
-            std::memcpy(static_cast<uint8_t*>(box.bits) + slice * box.slicePitch + (texel / 2) * box.rowPitch +
-                            (texel % 2) * 4,
+            std::memcpy(static_cast<uint8_t*>(box.bits) + std::size_t{slice} * box.slicePitch +
+                            std::size_t{texel / 2} * box.rowPitch + std::size_t{texel % 2} * 4,
                         &colour, 4);
         }
     ASSERT_EQ(volume->unlockBox(0), Result::Ok);
@@ -251,7 +252,8 @@ TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea)
     for (uint32_t row = 0; row < 2; ++row)
         for (uint32_t x = 0; x < 2; ++x) {
             const Color white = 0xFFFFFFFF;
-            std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &white, 4);
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + std::size_t{row} * locked.pitch + std::size_t{x} * 4,
+                        &white, 4);
         }
     ASSERT_EQ(texture->unlockRect(0), Result::Ok);
     device->setTexture(0, texture.get());
@@ -290,7 +292,8 @@ TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels)
     EXPECT_EQ(topLeft[1], 0x20);
     EXPECT_EQ(topLeft[2], 0x10);
     const Color white = 0xFFFFFFFF;
-    std::memcpy(topLeft + 3 * locked.pitch + 5 * 4, &white, 4);  // row 3 from the top, column 5
+    // Row 3 from the top, column 5.
+    std::memcpy(topLeft + std::ptrdiff_t{3} * locked.pitch + std::ptrdiff_t{5} * 4, &white, 4);
     ASSERT_EQ(backBuffer->unlockRect(), Result::Ok);
     EXPECT_RGBA_NEAR(pixel(5, 3), (Rgba{255, 255, 255, 255}), 0);
     EXPECT_RGBA_NEAR(pixel(6, 3), (Rgba{0x10, 0x20, 0x30, 255}), 0);
