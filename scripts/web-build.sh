@@ -24,7 +24,8 @@ assets_done=$(seconds)
 
 # The shader program table, written on the host by the desktop build, when it has the tool.
 programs=""
-if ninja -C build -t targets all 2>/dev/null | grep -q '^qel_web_programs:'; then
+# grep reads the whole list: quitting at the first match would fail the pipeline (pipefail).
+if ninja -C build -t targets all 2>/dev/null | grep '^qel_web_programs:' >/dev/null; then
   cmake --build build --target qel_web_programs --parallel "$(nproc)"
   programs=$PWD/build/web/programs.table
 fi

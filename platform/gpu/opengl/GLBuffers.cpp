@@ -21,17 +21,19 @@ BufferStorage::Holding holdingFor(const BufferDesc& desc)
 
 }  // namespace
 
-GLBufferObject::GLBufferObject(std::shared_ptr<GLShared> shared, BufferDesc desc, const void* owner)
-    : shared(std::move(shared)), description(desc), storage(desc.length, holdingFor(desc)), owner(owner)
+GLBufferObject::GLBufferObject(std::shared_ptr<GLShared> shared, BufferDesc desc, const void* owner, Contents contents)
+    : shared(std::move(shared)),
+      description(desc),
+      storage(desc.length, holdingFor(desc)),
+      owner(owner),
+      contents(contents)
 {
     this->shared->activate();
     glGenBuffers(1, &buffer);
-    // Uploads use the copy target, so the bindings that drawing relies on stay as they are.
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    const GLenum target = bindForTransfer(GL_COPY_WRITE_BUFFER);
     // A new buffer reads as zeros, whichever store it has.
     const std::vector<uint8_t> zeros(storage.kept() ? 0 : desc.length);
-    glBufferData(GL_COPY_WRITE_BUFFER, desc.length, storage.kept() ? storage.bytes().data() : zeros.data(),
-                 bufferUsage(desc));
+    glBufferData(target, desc.length, storage.kept() ? storage.bytes().data() : zeros.data(), bufferUsage(desc));
 }
 
 GLBufferObject::~GLBufferObject()
@@ -51,8 +53,8 @@ Result GLBufferObject::lock(uint32_t offset, uint32_t size, void*& data, uint32_
         return result;
     discardOnUnlock = (flags & lock::Discard) != 0 && (description.usage & usage::Dynamic) != 0;
     if (!storage.kept() && shared->activate()) {
-        glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-        shared->flavour->readBuffer(GL_COPY_READ_BUFFER, storage.lastLockOffset(), storage.lastLockSize(), data);
+        const GLenum target = bindForTransfer(GL_COPY_READ_BUFFER);
+        shared->flavour->readBuffer(target, storage.lastLockOffset(), storage.lastLockSize(), data);
     }
     return result;
 }
@@ -68,13 +70,28 @@ Result GLBufferObject::unlock()
 
 void GLBufferObject::send()
 {
-    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    const GLenum target = bindForTransfer(GL_COPY_WRITE_BUFFER);
     if (discardOnUnlock) {
         // A fresh store, so the draw still reading the old contents does not stall us.
-        glBufferData(GL_COPY_WRITE_BUFFER, description.length, storage.bytes().data(), bufferUsage(description));
+        glBufferData(target, description.length, storage.bytes().data(), bufferUsage(description));
     } else {
-        glBufferSubData(GL_COPY_WRITE_BUFFER, storage.lastLockOffset(), storage.lastLockSize(), storage.lockedBytes());
+        glBufferSubData(target, storage.lastLockOffset(), storage.lastLockSize(), storage.lockedBytes());
     }
+}
+
+GLenum GLBufferObject::bindForTransfer(GLenum copyTarget)
+{
+    // WebGL takes a buffer as indices only if it never was bound anywhere else, so index
+    // data moves through the element binding, which the state shadow keeps in step with
+    // the vertex array it belongs to.
+    if (contents == Contents::Indices) {
+        shared->cache.bindElementBuffer(buffer);
+        return GL_ELEMENT_ARRAY_BUFFER;
+    }
+    // Vertex data moves through a copy target, so the array binding that drawing relies
+    // on stays as it is.
+    glBindBuffer(copyTarget, buffer);
+    return copyTarget;
 }
 
 }  // namespace QEL::gpu::gl

@@ -12,8 +12,10 @@ namespace QEL::gpu::gl {
 
 class GLBufferObject {
 public:
+    enum class Contents { Vertices, Indices };
+
     // `owner` is the buffer the device knows, which it unbinds when this goes away.
-    GLBufferObject(std::shared_ptr<GLShared> shared, BufferDesc desc, const void* owner);
+    GLBufferObject(std::shared_ptr<GLShared> shared, BufferDesc desc, const void* owner, Contents contents);
     ~GLBufferObject();
     GLBufferObject(const GLBufferObject&) = delete;
     GLBufferObject& operator=(const GLBufferObject&) = delete;
@@ -25,20 +27,23 @@ public:
 
 private:
     void send();
+    // Binds the buffer for an upload or read-back and gives the target it is bound to.
+    GLenum bindForTransfer(GLenum copyTarget);
 
     std::shared_ptr<GLShared> shared;
     BufferDesc description;
     BufferStorage storage;
     const void* owner;
+    Contents contents;
     GLuint buffer = 0;
     bool discardOnUnlock = false;
 };
 
 // A vertex or index buffer: both are one GL buffer object behind their own interface.
-template <class Interface>
+template <class Interface, GLBufferObject::Contents contents>
 class GLBuffer final : public Interface {
 public:
-    GLBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this) {}
+    GLBuffer(std::shared_ptr<GLShared> shared, BufferDesc desc) : object(std::move(shared), desc, this, contents) {}
     BufferDesc desc() const override { return object.desc(); }
     Result lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override
     {
@@ -51,7 +56,7 @@ private:
     GLBufferObject object;
 };
 
-using GLVertexBuffer = GLBuffer<VertexBuffer>;
-using GLIndexBuffer = GLBuffer<IndexBuffer>;
+using GLVertexBuffer = GLBuffer<VertexBuffer, GLBufferObject::Contents::Vertices>;
+using GLIndexBuffer = GLBuffer<IndexBuffer, GLBufferObject::Contents::Indices>;
 
 }  // namespace QEL::gpu::gl

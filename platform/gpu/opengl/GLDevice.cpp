@@ -152,8 +152,11 @@ void GLDevice::releaseBackBuffer()
     }
     if (depth.renderbuffer)
         glDeleteRenderbuffers(1, &depth.renderbuffer);
+    for (const GLDepthBuffer& sized : sizedDepths)
+        glDeleteRenderbuffers(1, &sized.renderbuffer);
     backBufferTexture = 0;
     depth = GLDepthBuffer{};
+    sizedDepths.clear();
 }
 
 Result GLDevice::buildBackBuffer(const PresentParameters& parameters)
@@ -174,6 +177,7 @@ Result GLDevice::buildBackBuffer(const PresentParameters& parameters)
         glGenRenderbuffers(1, &depth.renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depth.renderbuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, depthInfo.internalFormat, width, height);
+        depth.internalFormat = depthInfo.internalFormat;
         depth.attachment = depthInfo.attachment;
         depth.width = parameters.backBufferWidth;
         depth.height = parameters.backBufferHeight;
@@ -222,12 +226,36 @@ Result GLDevice::reset(PresentParameters& parameters)
 void GLDevice::useTarget(GLSurface* surface)
 {
     target = surface;
-    const GLuint framebuffer = surface->drawFramebuffer(&depth);
+    const GLuint framebuffer = surface->drawFramebuffer(depthFor(*surface));
     targetHasDepth = surface->hasDepth();
     targetChannels = surface->ownChannels();
     shared->cache.bindFramebuffer(framebuffer);
     viewport = wholeSurface(*surface);
     state.touch(UniformGroup::Viewport);
+}
+
+// Desktop GL draws a smaller target with the depth buffer's corner; ES may refuse a
+// framebuffer whose attachments differ in size (WebGL always does), so there such a target
+// gets a depth buffer of its own size and format.
+const GLDepthBuffer* GLDevice::depthFor(const GLSurface& surface)
+{
+    const SurfaceDesc desc = surface.desc();
+    const bool sameSize = desc.width == depth.width && desc.height == depth.height;
+    const bool covered = desc.width <= depth.width && desc.height <= depth.height;
+    if (!shared->flavour->es() || !depth.renderbuffer || sameSize || !covered)
+        return &depth;
+    for (const GLDepthBuffer& sized : sizedDepths)
+        if (sized.width == desc.width && sized.height == desc.height)
+            return &sized;
+    GLDepthBuffer sized = depth;
+    glGenRenderbuffers(1, &sized.renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, sized.renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, sized.internalFormat, static_cast<GLsizei>(desc.width),
+                          static_cast<GLsizei>(desc.height));
+    sized.width = desc.width;
+    sized.height = desc.height;
+    sizedDepths.push_back(sized);
+    return &sizedDepths.back();
 }
 
 Result GLDevice::present()

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace QEL::gpu::gl {
 
@@ -99,6 +100,7 @@ private:
     void presentThroughGL(const SurfaceDesc& source, const PresentLayout& layout);
     void clearBars(const std::vector<WindowArea>& bars);
     void useTarget(GLSurface* surface);
+    const GLDepthBuffer* depthFor(const GLSurface& surface);
     Result createShader(ShaderStage stage, const ShaderCode& code, std::unique_ptr<Shader>& out);
     Result textureFormatFor(const TextureRequest& request, uint32_t maxExtent, uint32_t& levels,
                             TextureFormat& format) const;
@@ -127,6 +129,8 @@ private:
     uint64_t sharedMemoryPresents = 0;
     GLuint backBufferTexture = 0;
     GLDepthBuffer depth;
+    // ES (and WebGL) targets smaller than the depth buffer, each with one of its own size.
+    std::vector<GLDepthBuffer> sizedDepths;
     std::unique_ptr<GLSurface> backBuffer;
     GLSurface* target = nullptr;
     bool targetHasDepth = false;

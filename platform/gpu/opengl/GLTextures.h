@@ -17,6 +17,7 @@ namespace QEL::gpu::gl {
 // A depth buffer that render-target framebuffers attach when it covers them.
 struct GLDepthBuffer {
     GLuint renderbuffer = 0;
+    GLenum internalFormat = 0;
     GLenum attachment = 0;
     uint32_t width = 0, height = 0;
     uint32_t depthBits = 0;

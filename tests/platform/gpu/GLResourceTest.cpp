@@ -3,7 +3,10 @@
 #include "tests/platform/gpu/GLTestDevice.h"
 
 #include "platform/gpu/FormatInfo.h"
+#include "platform/gpu/opengl/GLApi.h"
+#include "platform/gpu/opengl/GLBuffers.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +60,42 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
     drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
     EXPECT_RGBA_NEAR(pixel(32, 8), (Rgba{255, 0, 0, 255}), 0);
     EXPECT_RGBA_NEAR(pixel(32, 56), (Rgba{0, 255, 0, 255}), 0);
+}
+
+// Depth tests in a target smaller than the back buffer; on ES the depth buffer behind it is
+// the target's own size, since WebGL refuses a framebuffer whose attachments differ in size.
+TEST_F(GLResourceTest, ASmallerTargetDrawsWithADepthBufferItCanUse)
+{
+    std::unique_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(32, 16, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
+              Result::Ok);
+    Surface* surface = nullptr;
+    Surface* backBuffer = nullptr;
+    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_EQ(device->clear(clearFlags::Target | clearFlags::ZBuffer, 0xFF000000, 1, 0), Result::Ok);
+    device->setRenderState(RenderState::ZEnable, 1);
+    device->setRenderState(RenderState::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
+    drawScreenQuad(0, 0, 16, 16, 0.3f, 0xFFFF0000);  // near, left half
+    drawScreenQuad(0, 0, 32, 16, 0.6f, 0xFF00FF00);  // far, all of it
+    GLint renderbuffer = 0, depthWidth = 0, depthHeight = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &renderbuffer);
+    ASSERT_NE(renderbuffer, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthWidth);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &depthHeight);
+    if (device->glslDialect() == GlslDialect::Es300)
+        EXPECT_EQ((std::array<GLint, 2>{depthWidth, depthHeight}), (std::array<GLint, 2>{32, 16}));
+    ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
+
+    device->setRenderState(RenderState::ZEnable, 0);
+    device->setTexture(0, target.get());
+    sampleStageZero();
+    drawScreenQuad(0, 0, 64, 64, 0, 0xFFFFFFFF);
+    EXPECT_RGBA_NEAR(pixel(16, 32), (Rgba{255, 0, 0, 255}), 0);
+    EXPECT_RGBA_NEAR(pixel(48, 32), (Rgba{0, 255, 0, 255}), 0);
 }
 
 // What is cleared or drawn into channels a target's format lacks never shows: they sample
@@ -134,7 +173,8 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
         ASSERT_EQ(cube->lockRect(static_cast<CubeFace>(face), 0, locked, nullptr, 0), Result::Ok);
         for (uint32_t row = 0; row < 4; ++row)
             for (uint32_t x = 0; x < 4; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &faceColours[face], 4);
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + std::size_t{row} * locked.pitch + std::size_t{x} * 4,
+                            &faceColours[face], 4);
         ASSERT_EQ(cube->unlockRect(static_cast<CubeFace>(face), 0), Result::Ok);
     }
     device->setTexture(0, cube.get());
@@ -151,8 +191,8 @@ TEST_F(GLResourceTest, EachTextureKindSamplesWhatWasLockedIntoIt)
     for (uint32_t slice = 0; slice < 2; ++slice)
         for (uint32_t texel = 0; texel < 4; ++texel) {
             const Color colour = slice == 0 ? 0xFFFFFFFF : 0xFF0000FF;
-            std::memcpy(static_cast<uint8_t*>(box.bits) + slice * box.slicePitch + (texel / 2) * box.rowPitch +
-                            (texel % 2) * 4,
+            std::memcpy(static_cast<uint8_t*>(box.bits) + std::size_t{slice} * box.slicePitch +
+                            std::size_t{texel / 2} * box.rowPitch + std::size_t{texel % 2} * 4,
                         &colour, 4);
         }
     ASSERT_EQ(volume->unlockBox(0), Result::Ok);
@@ -212,7 +252,8 @@ TEST_F(GLResourceTest, PartialLocksUpdateOnlyTheirArea)
     for (uint32_t row = 0; row < 2; ++row)
         for (uint32_t x = 0; x < 2; ++x) {
             const Color white = 0xFFFFFFFF;
-            std::memcpy(static_cast<uint8_t*>(locked.bits) + row * locked.pitch + x * 4, &white, 4);
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + std::size_t{row} * locked.pitch + std::size_t{x} * 4,
+                        &white, 4);
         }
     ASSERT_EQ(texture->unlockRect(0), Result::Ok);
     device->setTexture(0, texture.get());
@@ -251,7 +292,8 @@ TEST_F(GLResourceTest, BackBufferLocksReadAndWritePixels)
     EXPECT_EQ(topLeft[1], 0x20);
     EXPECT_EQ(topLeft[2], 0x10);
     const Color white = 0xFFFFFFFF;
-    std::memcpy(topLeft + 3 * locked.pitch + 5 * 4, &white, 4);  // row 3 from the top, column 5
+    // Row 3 from the top, column 5.
+    std::memcpy(topLeft + std::ptrdiff_t{3} * locked.pitch + std::ptrdiff_t{5} * 4, &white, 4);
     ASSERT_EQ(backBuffer->unlockRect(), Result::Ok);
     EXPECT_RGBA_NEAR(pixel(5, 3), (Rgba{255, 255, 255, 255}), 0);
     EXPECT_RGBA_NEAR(pixel(6, 3), (Rgba{0x10, 0x20, 0x30, 255}), 0);
@@ -312,6 +354,50 @@ TEST_F(GLResourceTest, BufferLocksSeeWhatTheBufferHolds)
         ASSERT_EQ(buffer->unlock(), Result::Ok);
         EXPECT_EQ(buffer->unlock(), Result::InvalidCall);
     }
+}
+
+// WebGL refuses indices from a buffer that was ever bound to another target, and the
+// element binding belongs to the vertex array: filling and reading another index buffer
+// must leave the one set for drawing in place.
+TEST_F(GLResourceTest, IndexBuffersTravelOnlyThroughTheElementBinding)
+{
+    const std::array<ScreenVertex, 4> corners{
+        ScreenVertex{0, 0, 0, 1, 0xFFFF0000, 0, 0, 0}, ScreenVertex{64, 0, 0, 1, 0xFFFF0000, 0, 0, 0},
+        ScreenVertex{64, 64, 0, 1, 0xFFFF0000, 0, 0, 0}, ScreenVertex{0, 64, 0, 1, 0xFFFF0000, 0, 0, 0}};
+    void* data = nullptr;
+    ASSERT_EQ(vertexBuffer->lock(0, sizeof corners, data, lock::Discard), Result::Ok);
+    std::memcpy(data, corners.data(), sizeof corners);
+    ASSERT_EQ(vertexBuffer->unlock(), Result::Ok);
+    const auto filledIndices = [&](const std::array<uint16_t, 6>& values) {
+        std::unique_ptr<IndexBuffer> buffer;
+        EXPECT_EQ(device->createIndexBuffer(sizeof values, usage::WriteOnly, Format::Index16, Pool::Managed, buffer),
+                  Result::Ok);
+        EXPECT_EQ(buffer->lock(0, 0, data, 0), Result::Ok);
+        std::memcpy(data, values.data(), sizeof values);
+        EXPECT_EQ(buffer->unlock(), Result::Ok);
+        return buffer;
+    };
+    const std::array<uint16_t, 6> quad{0, 1, 2, 0, 2, 3};
+    const std::unique_ptr<IndexBuffer> drawn = filledIndices(quad);
+    device->setVertexDeclaration(screenDeclaration.get());
+    device->setStreamSource(0, vertexBuffer.get(), 0, sizeof(ScreenVertex));
+    device->setIndices(drawn.get());
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
+
+    ASSERT_EQ(drawn->lock(0, 0, data, lock::ReadOnly), Result::Ok);
+    EXPECT_EQ(std::memcmp(data, quad.data(), sizeof quad), 0);
+    ASSERT_EQ(drawn->unlock(), Result::Ok);
+    const std::unique_ptr<IndexBuffer> other = filledIndices({0, 0, 0, 0, 0, 0});
+    const GLuint otherName = static_cast<gl::GLIndexBuffer*>(other.get())->name();
+    for (const GLenum binding : {GL_ARRAY_BUFFER_BINDING, GL_COPY_READ_BUFFER_BINDING, GL_COPY_WRITE_BUFFER_BINDING}) {
+        GLint bound = 0;
+        glGetIntegerv(binding, &bound);
+        EXPECT_NE(static_cast<GLuint>(bound), otherName) << "binding 0x" << std::hex << binding;
+    }
+    device->clear(clearFlags::Target, 0xFF000000, 1, 0);
+    ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), Result::Ok);
+    EXPECT_RGBA_NEAR(pixel(32, 32), (Rgba{255, 0, 0, 255}), 0);
 }
 
 }  // namespace
