@@ -86,8 +86,9 @@ TEST_F(GLResourceTest, ASmallerTargetDrawsWithADepthBufferItCanUse)
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthWidth);
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &depthHeight);
-    if (device->glslDialect() == GlslDialect::Es300)
+    if (device->glslDialect() == GlslDialect::Es300) {
         EXPECT_EQ((std::array<GLint, 2>{depthWidth, depthHeight}), (std::array<GLint, 2>{32, 16}));
+    }
     ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
 
     device->setRenderState(RenderState::ZEnable, 0);
