@@ -39,18 +39,25 @@ protected:
         const Vertex vertices[] = {a, b, c, a, c, d};
         drawVertices(vertices, sizeof vertices, sizeof(Vertex), declaration.get(), 2);
     }
+
+    // Makes a render-target texture of the given size the device's target; `backBuffer`
+    // is where drawing goes back to.
+    void drawIntoNewTexture(uint32_t width, uint32_t height, std::unique_ptr<Texture>& target, Surface*& backBuffer)
+    {
+        ASSERT_EQ(device->createTexture(width, height, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
+                  Result::Ok);
+        Surface* surface = nullptr;
+        ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
+        ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
+        ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    }
 };
 
 TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
 {
     std::unique_ptr<Texture> target;
-    ASSERT_EQ(device->createTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
-              Result::Ok);
-    Surface* surface = nullptr;
     Surface* backBuffer = nullptr;
-    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
-    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
-    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_NO_FATAL_FAILURE(drawIntoNewTexture(32, 32, target, backBuffer));
     ASSERT_EQ(device->clear(clearFlags::Target, 0xFF00FF00, 1, 0), Result::Ok);
     drawScreenQuad(0, 0, 32, 16, 0, 0xFFFF0000);  // top half red in the texture
     ASSERT_EQ(device->setRenderTarget(0, backBuffer), Result::Ok);
@@ -67,13 +74,8 @@ TEST_F(GLResourceTest, RenderToTextureThenSampleIt)
 TEST_F(GLResourceTest, ASmallerTargetDrawsWithADepthBufferItCanUse)
 {
     std::unique_ptr<Texture> target;
-    ASSERT_EQ(device->createTexture(32, 16, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target),
-              Result::Ok);
-    Surface* surface = nullptr;
     Surface* backBuffer = nullptr;
-    ASSERT_EQ(target->getSurfaceLevel(0, surface), Result::Ok);
-    ASSERT_EQ(device->getBackBuffer(backBuffer), Result::Ok);
-    ASSERT_EQ(device->setRenderTarget(0, surface), Result::Ok);
+    ASSERT_NO_FATAL_FAILURE(drawIntoNewTexture(32, 16, target, backBuffer));
     ASSERT_EQ(device->clear(clearFlags::Target | clearFlags::ZBuffer, 0xFF000000, 1, 0), Result::Ok);
     device->setRenderState(RenderState::ZEnable, 1);
     device->setRenderState(RenderState::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
